@@ -1,0 +1,122 @@
+#include "NetnsHarness.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const uint16_t kPort = 39123;
+
+int BoundUdpSocket() {
+    int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) throw std::runtime_error("socket");
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(kPort);
+    a.sin_addr.s_addr = htonl(INADDR_ANY);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) throw std::runtime_error("bind");
+    return fd;
+}
+
+// Waits up to 3 s for one datagram; returns its text and sender, or "" on timeout.
+std::string ReceiveOne(int fd, std::string& from) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 3000) != 1) return "";
+    char buf[256];
+    sockaddr_in src{};
+    socklen_t len = sizeof src;
+    ssize_t n = recvfrom(fd, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&src), &len);
+    if (n < 0) return "";
+    char text[INET_ADDRSTRLEN];
+    from = inet_ntop(AF_INET, &src.sin_addr, text, sizeof text);
+    return std::string(buf, size_t(n));
+}
+
+ino_t NamespaceInode(const char* path) {
+    struct stat st {};
+    stat(path, &st);
+    return st.st_ino;
+}
+
+bool NamespaceExists(const std::string& ns) { return access(("/run/netns/" + ns).c_str(), F_OK) == 0; }
+
+}  // namespace
+
+TEST(NetnsHarness, BroadcastFromThePcReachesEveryPrinter) {
+    std::string why;
+    auto net = NetnsHarness::Create(2, why);
+    if (!net) GTEST_SKIP() << "network namespaces unavailable: " << why;
+
+    int receivers[2];
+    for (int i = 0; i < 2; ++i) net->RunIn(net->PrinterNamespace(i), [&] { receivers[i] = BoundUdpSocket(); });
+
+    net->RunIn(net->PcNamespace(), [] {
+        int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        int on = 1;
+        setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(kPort);
+        to.sin_addr.s_addr = htonl(INADDR_BROADCAST);
+        ASSERT_EQ(sendto(fd, "hello", 5, 0, reinterpret_cast<sockaddr*>(&to), sizeof to), 5)
+            << strerror(errno);
+        close(fd);
+    });
+
+    for (int i = 0; i < 2; ++i) {
+        std::string from;
+        EXPECT_EQ(ReceiveOne(receivers[i], from), "hello") << "printer " << i;
+        EXPECT_EQ(from, net->PcAddress());
+        close(receivers[i]);
+    }
+}
+
+TEST(NetnsHarness, UnicastReachesOnlyItsPrinter) {
+    std::string why;
+    auto net = NetnsHarness::Create(2, why);
+    if (!net) GTEST_SKIP() << "network namespaces unavailable: " << why;
+
+    int receivers[2];
+    for (int i = 0; i < 2; ++i) net->RunIn(net->PrinterNamespace(i), [&] { receivers[i] = BoundUdpSocket(); });
+    net->EnterPc();  // the main thread's own sockets now live in the PC namespace
+    int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(kPort);
+    inet_pton(AF_INET, net->PrinterAddress(1).c_str(), &to.sin_addr);
+    ASSERT_EQ(sendto(fd, "one", 3, 0, reinterpret_cast<sockaddr*>(&to), sizeof to), 3);
+    close(fd);
+
+    std::string from;
+    EXPECT_EQ(ReceiveOne(receivers[1], from), "one");
+    pollfd p{receivers[0], POLLIN, 0};
+    EXPECT_EQ(poll(&p, 1, 200), 0) << "printer 0 got a datagram meant for printer 1";
+    for (int r : receivers) close(r);
+}
+
+TEST(NetnsHarness, DestructionRemovesEverythingAndReturnsTheThread) {
+    std::string why;
+    ino_t home = NamespaceInode("/proc/thread-self/ns/net");
+    auto net = NetnsHarness::Create(1, why);
+    if (!net) GTEST_SKIP() << "network namespaces unavailable: " << why;
+
+    std::vector<std::string> names{net->PcNamespace(), net->PrinterNamespace(0), net->SwitchNamespace()};
+    pid_t child = net->Spawn(net->PrinterNamespace(0), {"sleep", "60"});
+    net->EnterPc();
+    EXPECT_NE(NamespaceInode("/proc/thread-self/ns/net"), home);
+    net.reset();
+
+    EXPECT_EQ(NamespaceInode("/proc/thread-self/ns/net"), home);
+    EXPECT_NE(kill(child, 0), 0) << "spawned program still there";
+    for (const auto& ns : names) EXPECT_FALSE(NamespaceExists(ns)) << ns;
+}
