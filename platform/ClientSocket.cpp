@@ -1,0 +1,133 @@
+#include "ClientSocket.h"
+
+#include <QHostAddress>
+#include <QTcpSocket>
+#include <cerrno>
+
+namespace {
+
+// Linux error numbers where one fits, so a handler sees a non-zero code as it would
+// with the classic library.
+int ErrorNumber(QAbstractSocket::SocketError e)
+{
+    switch (e) {
+    case QAbstractSocket::ConnectionRefusedError: return ECONNREFUSED;
+    case QAbstractSocket::SocketTimeoutError: return ETIMEDOUT;
+    case QAbstractSocket::NetworkError: return EHOSTUNREACH;
+    case QAbstractSocket::HostNotFoundError: return EDESTADDRREQ;
+    case QAbstractSocket::SocketAccessError: return EACCES;
+    case QAbstractSocket::SocketResourceError: return ENOBUFS;
+    default: return EIO;
+    }
+}
+
+}  // namespace
+
+int TCustomWinSocket::SendText(const String& text)
+{
+    if (!socket_ || socket_->state() != QAbstractSocket::ConnectedState) return -1;
+    const qint64 n = socket_->write(text.data(), static_cast<qint64>(text.size()));
+    // Hand the bytes to the system now: the programs often close right after sending.
+    socket_->flush();
+    return static_cast<int>(n);
+}
+
+String TCustomWinSocket::ReceiveText()
+{
+    if (!socket_) return String();
+    const QByteArray bytes = socket_->readAll();
+    return String(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+TClientSocket::TClientSocket(QObject* owner) : TComponent(owner) {}
+
+TClientSocket::~TClientSocket() { Close(); }
+
+void TClientSocket::SetActive(bool active)
+{
+    if (active == active_) return;
+    if (active) Open();
+    else Close();
+}
+
+void TClientSocket::Open()
+{
+    active_ = true;
+    ++generation_;
+    auto* s = new QTcpSocket(this);
+    socket_.socket_ = s;
+    // Every notification goes through the event loop once more: Qt may report a failure
+    // inside connectToHost itself, and the programs expect their events later.
+    connected_ = false;
+    QObject::connect(s, &QTcpSocket::connected, this, [this] {
+        connected_ = true;
+        Post([this] { Connected(); });
+    });
+    QObject::connect(s, &QTcpSocket::readyRead, this, [this] { Post([this] { ReadyRead(); }); });
+    QObject::connect(s, &QTcpSocket::errorOccurred, this, [this, s](QAbstractSocket::SocketError e) {
+        if (e == QAbstractSocket::RemoteHostClosedError) {
+            Post([this] { PeerClosed(); });
+            return;
+        }
+        const bool connecting = !connected_;
+        const String text = FromQ(s->errorString());
+        Post([this, e, connecting, text] { Failed(connecting ? eeConnect : eeReceive, ErrorNumber(e), text); });
+    });
+
+    QHostAddress address;
+    if (!address.setAddress(ToQ(host_))) {
+        const String text = "Host '" + host_ + "' is not an IP address";
+        Post([this, text] { Failed(eeLookup, EDESTADDRREQ, text); });
+        return;
+    }
+    s->connectToHost(address, static_cast<quint16>(port_));
+}
+
+void TClientSocket::Close()
+{
+    active_ = false;
+    ++generation_;
+    QTcpSocket* s = socket_.socket_;
+    socket_.socket_ = nullptr;
+    if (!s) return;
+    QObject::disconnect(s, nullptr, this, nullptr);
+    s->flush();
+    s->abort();
+    s->deleteLater();
+}
+
+void TClientSocket::Post(const std::function<void()>& code)
+{
+    const unsigned generation = generation_;
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation, code] {
+            if (generation == generation_) code();
+        },
+        Qt::QueuedConnection);
+}
+
+void TClientSocket::Connected() { Fire(OnConnect, this, &socket_); }
+
+void TClientSocket::ReadyRead()
+{
+    // An earlier notification may already have taken these bytes.
+    if (socket_.socket_ && socket_.socket_->bytesAvailable() > 0) Fire(OnRead, this, &socket_);
+}
+
+void TClientSocket::Failed(TErrorEvent event, int code, const String& text)
+{
+    const unsigned generation = generation_;
+    int errorCode = code;
+    Fire(OnError, this, &socket_, event, errorCode);
+    // A failed connection is over, unless the handler has started a new one.
+    if (generation == generation_) Close();
+    if (errorCode != 0)
+        Guarded([&] { throw ESocketError("Socket error " + IntToStr(errorCode) + ": " + text); });
+}
+
+void TClientSocket::PeerClosed()
+{
+    if (socket_.socket_ && socket_.socket_->bytesAvailable() > 0) Fire(OnRead, this, &socket_);
+    Close();
+}

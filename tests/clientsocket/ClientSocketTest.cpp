@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <memory>
+
+#include "ClientSocket.h"
+#include "ModalBox.h"
+
+namespace {
+
+// A listening peer on loopback that keeps every connection and what arrived on it.
+class Peer {
+public:
+    Peer()
+    {
+        EXPECT_TRUE(server_.listen(QHostAddress("127.0.0.1")));
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* c = server_.nextPendingConnection()) {
+                connections_.push_back(c);
+                received_.emplace_back();
+                const size_t i = received_.size() - 1;
+                QObject::connect(c, &QTcpSocket::readyRead, [this, c, i] { received_[i] += c->readAll(); });
+                QObject::connect(c, &QTcpSocket::disconnected, [this, i] { closed_.push_back(i); });
+            }
+        });
+    }
+    int Port() const { return server_.serverPort(); }
+    std::vector<QTcpSocket*> connections_;
+    std::vector<QByteArray> received_;
+    std::vector<size_t> closed_;
+
+private:
+    QTcpServer server_;
+};
+
+// A loopback port where nothing listens.
+int ClosedPort()
+{
+    QTcpServer s;
+    s.listen(QHostAddress("127.0.0.1"));
+    return s.serverPort();
+}
+
+const char* EventName(TErrorEvent e)
+{
+    switch (e) {
+    case eeConnect: return "connect";
+    case eeLookup: return "lookup";
+    case eeReceive: return "receive";
+    default: return "other";
+    }
+}
+
+struct Events {
+    explicit Events(TClientSocket& socket)
+    {
+        socket.OnConnect = [this](TObject*, TCustomWinSocket*) { log += "connect;"; };
+        socket.OnRead = [this](TObject*, TCustomWinSocket* s) { log += "read " + s->ReceiveText() + ";"; };
+        socket.OnError = [this](TObject*, TCustomWinSocket*, TErrorEvent e, int& code) {
+            log += std::string("error ") + EventName(e) + (code != 0 ? " coded;" : " uncoded;");
+            code = 0;
+        };
+    }
+    std::string log;
+};
+
+TEST(ClientSocket, ConnectsSendsAndReadsWithEventsFromTheEventLoop)
+{
+    Peer peer;
+    TClientSocket socket(nullptr);
+    Events events(socket);
+    socket.SetHost("127.0.0.1");
+    socket.SetPort(peer.Port());
+    socket.SetActive(true);
+    EXPECT_TRUE(socket.Active());
+    EXPECT_EQ(events.log, "");  // nothing inside the call that started the connection
+
+    ASSERT_TRUE(WaitUntil([&] { return events.log == "connect;" && !peer.connections_.empty(); }));
+    const String command("\x1D\x28\x41\x02\x00\x00\x02", 7);
+    EXPECT_EQ(socket.Socket()->SendText(command), 7);
+    ASSERT_TRUE(WaitUntil([&] { return peer.received_[0].size() == 7; }));
+    EXPECT_EQ(peer.received_[0], QByteArray(command.data(), 7));
+
+    peer.connections_[0]->write(QByteArray("\x00\x12\x00\x0f", 4));
+    ASSERT_TRUE(WaitUntil([&] { return events.log.size() > 8; }));
+    EXPECT_EQ(events.log, "connect;read " + String("\x00\x12\x00\x0f", 4) + ";");
+}
+
+TEST(ClientSocket, BytesSentRightBeforeDeactivatingStillArrive)
+{
+    Peer peer;
+    TClientSocket socket(nullptr);
+    socket.SetHost("127.0.0.1");
+    socket.SetPort(peer.Port());
+    socket.OnConnect = [&](TObject*, TCustomWinSocket* s) {
+        s->SendText(String("\x1D\x28\x41\x02\x00\x00\x02", 7));
+        socket.SetActive(false);
+    };
+    socket.SetActive(true);
+    ASSERT_TRUE(WaitUntil([&] { return !peer.closed_.empty(); }));
+    EXPECT_FALSE(socket.Active());
+    EXPECT_EQ(peer.received_[0], QByteArray("\x1D\x28\x41\x02\x00\x00\x02", 7));
+}
+
+TEST(ClientSocket, FailuresArriveAsErrorEventsAndEndTheConnection)
+{
+    const struct {
+        const char* name;
+        String host;
+        int port;
+        const char* log;
+    } cases[] = {
+        {"refused", "127.0.0.1", ClosedPort(), "error connect coded;"},
+        {"empty host", "", 4000, "error lookup coded;"},
+        {"a name is never looked up", "localhost", 4000, "error lookup coded;"},
+    };
+    for (const auto& c : cases) {
+        TClientSocket socket(nullptr);
+        Events events(socket);
+        socket.SetHost(c.host);
+        socket.SetPort(c.port);
+        socket.SetActive(true);
+        EXPECT_EQ(events.log, "") << c.name;
+        ASSERT_TRUE(WaitUntil([&] { return !events.log.empty(); })) << c.name;
+        EXPECT_EQ(events.log, c.log) << c.name;
+        EXPECT_FALSE(socket.Active()) << c.name;
+    }
+}
+
+TEST(ClientSocket, AnErrorLeftUnhandledIsRaisedToTheDefaultHandler)
+{
+    ModalBoxes boxes;
+    TClientSocket socket(nullptr);
+    socket.SetHost("127.0.0.1");
+    socket.SetPort(ClosedPort());
+    socket.SetActive(true);
+    ASSERT_TRUE(WaitUntil([&] { return !boxes.Seen().empty(); }));
+    EXPECT_EQ(boxes.Texts()[0].rfind("Socket error ", 0), 0u) << boxes.Texts()[0];
+}
+
+TEST(ClientSocket, NoEventOfAnEndedConnectionArrivesLater)
+{
+    Peer peer;
+    TClientSocket socket(nullptr);
+    Events events(socket);
+    socket.SetPort(peer.Port());
+    socket.SetHost("127.0.0.1");
+    socket.SetActive(true);
+    socket.SetActive(false);
+    socket.SetHost("");
+    socket.SetActive(true);
+    socket.SetActive(false);
+    ASSERT_TRUE(WaitUntil([&] { return !peer.connections_.empty(); }));
+    WaitUntil([] { return false; }, 200);
+    EXPECT_EQ(events.log, "");
+}
+
+TEST(ClientSocket, APeerThatClosesAfterAnsweringDeliversItsBytesAndNoError)
+{
+    Peer peer;
+    TClientSocket socket(nullptr);
+    Events events(socket);
+    socket.SetHost("127.0.0.1");
+    socket.SetPort(peer.Port());
+    socket.SetActive(true);
+    ASSERT_TRUE(WaitUntil([&] { return !peer.connections_.empty(); }));
+    peer.connections_[0]->write("abcd");
+    peer.connections_[0]->disconnectFromHost();
+    ASSERT_TRUE(WaitUntil([&] { return !socket.Active(); }));
+    WaitUntil([] { return false; }, 100);
+    EXPECT_EQ(events.log, "connect;read abcd;");
+}
+
+}  // namespace
