@@ -33,3 +33,12 @@ String ConfigFrame(const TMacBytes& mac, const String& commandBody)
     for (Byte b : mac) frame += static_cast<char>(b);
     return frame + commandBody;
 }
+
+bool PrinterAddressAccepted(const String& ipString)
+{
+    const size_t firstDot = ipString.find('.');
+    const size_t lastDot = ipString.rfind('.');
+    const int first = StrToInt(ipString.substr(0, firstDot));
+    const int fourth = StrToInt(lastDot == String::npos ? String() : ipString.substr(lastDot + 1));
+    return first >= 1 && first <= 223 && fourth >= 2 && fourth <= 254;
+}

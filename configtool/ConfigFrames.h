@@ -26,3 +26,7 @@ String SetParameterCommand(bool mornelix, const String& commandLetter, const Str
 String RebootCommand();
 
 String ConfigFrame(const TMacBytes& mac, const String& commandBody);
+
+// A new fixed address is taken when its first number lies in 1..223 and its fourth in
+// 2..254; the middle numbers are not examined. The four numbers are read with StrToInt.
+bool PrinterAddressAccepted(const String& ipString);

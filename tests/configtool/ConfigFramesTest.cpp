@@ -114,3 +114,21 @@ TEST(MacTextToBytes, ABadOrMissingPairRaisesTheConversionErrorWithThatPair)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PrinterAddressAccepted, LooksAtTheFirstAndFourthNumbersOnly)
+{
+    const struct {
+        const char* address;
+        bool accepted;
+    } cases[] = {
+        {"192.168.123.100", true}, {"1.0.0.2", true},        {"223.255.255.254", true},
+        {"0.168.123.100", false},  {"224.168.123.100", false}, {"255.255.255.100", false},
+        {"192.168.123.0", false},  {"192.168.123.1", false},   {"192.168.123.255", false},
+        {"10.0.0.254", true},      {"10.999.999.2", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PrinterAddressAccepted(c.address), c.accepted) << c.address;
+}
+
+}  // namespace
