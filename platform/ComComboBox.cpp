@@ -1,0 +1,3 @@
+#include "ComComboBox.h"
+
+TComComboBox::TComComboBox(QWidget* parent) : TComboBox(parent) { SetStyle(TComboBoxStyle::csDropDownList); }

@@ -1,0 +1,126 @@
+#include "ComPort.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
+#include <cerrno>
+#include <cstring>
+
+#include "DeviceNames.h"
+
+namespace {
+
+constexpr int BaudRates[] = {0, 110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200,
+                             38400, 56000, 57600, 115200, 128000, 256000};
+
+QSerialPort::DataBits ToQt(TDataBits bits)
+{
+    switch (bits) {
+    case dbFive: return QSerialPort::Data5;
+    case dbSix: return QSerialPort::Data6;
+    case dbSeven: return QSerialPort::Data7;
+    default: return QSerialPort::Data8;
+    }
+}
+
+QSerialPort::Parity ToQt(TParityBits parity)
+{
+    switch (parity) {
+    case prOdd: return QSerialPort::OddParity;
+    case prEven: return QSerialPort::EvenParity;
+    case prMark: return QSerialPort::MarkParity;
+    case prSpace: return QSerialPort::SpaceParity;
+    default: return QSerialPort::NoParity;
+    }
+}
+
+QSerialPort::StopBits ToQt(TStopBits bits)
+{
+    switch (bits) {
+    case sbOne5StopBits: return QSerialPort::OneAndHalfStop;
+    case sbTwoStopBits: return QSerialPort::TwoStop;
+    default: return QSerialPort::OneStop;
+    }
+}
+
+QSerialPort::FlowControl ToQt(const TComFlowControl& flow)
+{
+    if (flow.OutCTSFlow && flow.ControlRTS == rtsHandshake) return QSerialPort::HardwareControl;
+    if (flow.XonXoffOut || flow.XonXoffIn) return QSerialPort::SoftwareControl;
+    return QSerialPort::NoFlowControl;
+}
+
+}  // namespace
+
+TBaudRate StrToBaudRate(const String& text)
+{
+    for (int i = 1; i < static_cast<int>(std::size(BaudRates)); ++i)
+        if (text == IntToStr(BaudRates[i])) return static_cast<TBaudRate>(i);
+    return brCustom;
+}
+
+String BaudRateToStr(TBaudRate rate) { return rate == brCustom ? "Custom" : IntToStr(BaudRates[rate]); }
+
+EComPort::EComPort(const String& message, int errorCode) : Exception(message), ErrorCode(errorCode) {}
+
+TComPort::TComPort(QObject* owner) : TComponent(owner) {}
+
+TComPort::~TComPort() { serial_.close(); }
+
+void TComPort::Open()
+{
+    if (serial_.isOpen()) return;
+    serial_.setPortName(ToQ(DeviceFileName(port_)));
+    serial_.setBaudRate(BaudRates[baudRate_]);
+    serial_.setDataBits(ToQt(DataBits));
+    serial_.setParity(ToQt(Parity));
+    serial_.setStopBits(ToQt(StopBits));
+    serial_.setFlowControl(ToQt(FlowControl));
+    errno = 0;
+    if (!serial_.open(QIODevice::ReadWrite)) {
+        const int code = errno;
+        Fail("Unable to open com port", code, FromQ(serial_.errorString()));
+    }
+    // Ports without modem lines (pseudo-terminals, some adapters) refuse this; the line is
+    // then not driven at all, which is what "held off" asks for.
+    serial_.setDataTerminalReady(FlowControl.ControlDTR == dtrEnable);
+    if (FlowControl.ControlRTS == rtsEnable) serial_.setRequestToSend(true);
+}
+
+int TComPort::WriteStr(const String& text)
+{
+    if (!serial_.isOpen()) Fail("WriteFile function failed", EBADF, std::strerror(EBADF));
+    const int fd = serial_.handle();
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 timeoutMs = 100 * static_cast<qint64>(text.size()) + 1000;
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR) {
+            const int code = errno;
+            Fail("WriteFile function failed", code, std::strerror(code));
+        }
+        const qint64 left = timeoutMs - clock.elapsed();
+        if (left <= 0) break;
+        pollfd p{fd, POLLOUT, 0};
+        if (::poll(&p, 1, static_cast<int>(left)) < 0 && errno != EINTR) {
+            const int code = errno;
+            Fail("WriteFile function failed", code, std::strerror(code));
+        }
+    }
+    return static_cast<int>(done);
+}
+
+void TComPort::Close() { serial_.close(); }
+
+void TComPort::Fail(const String& message, int errorCode, const String& errorText)
+{
+    serial_.close();
+    throw EComPort(message + " (system error code: " + IntToStr(errorCode) + ", " + errorText + ")", errorCode);
+}

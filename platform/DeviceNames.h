@@ -1,0 +1,16 @@
+#pragma once
+// The programs name their ports "COM1" and "LPT1"; this is the one place where such a
+// name becomes a device file of this system.
+#include <functional>
+
+#include "SysUtils.h"
+
+// "COM1" to "COM4" are /dev/ttyS0 to /dev/ttyS3, "COM5" to "COM8" the USB serial adapters
+// /dev/ttyUSB0 to /dev/ttyUSB3, "LPT1" to "LPT4" /dev/lp0 to /dev/lp3. Any other name,
+// the empty one included, gives the empty text, which names no device.
+String DeviceFileName(const String& portName);
+
+// Replaces the table above for the whole process (tests point the names at a
+// pseudo-terminal, a pipe or a file); an empty function puts the table back.
+using TDeviceNameResolver = std::function<String(const String& portName)>;
+void SetDeviceNameResolver(TDeviceNameResolver resolver);
