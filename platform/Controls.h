@@ -23,6 +23,9 @@ void Fire(const Event& event, Args&&... args)
     if (event) Guarded([&] { event(std::forward<Args>(args)...); });
 }
 
+// Outer border of a control: none, or a single (sunken 3-D) edge.
+enum TBorderStyle : int { bsNone, bsSingle };
+
 enum TCursor : int { crDefault = 0, crArrow = -2, crCross = -3, crIBeam = -4, crHourGlass = -11, crHandPoint = -21 };
 Qt::CursorShape CursorToQt(TCursor cursor);
 

@@ -1,12 +1,16 @@
 #pragma once
 #include <QLineEdit>
+#include <QPalette>
 
 #include "Controls.h"
 
 // A single-line edit with the classic edit's behaviour on top of QLineEdit: OnChange
-// after every change of the text (typed, pasted or set by code), the caret at column 0
-// after a text set by code, a per-character key-press hook that may discard the
-// character (set it to 0) and a key-down hook that runs before the edit handles the key.
+// after every change of the text (typed, pasted or set by code; setting the same text
+// changes nothing), the caret at column 0 after a text set by code (already when the
+// change handler runs), a per-character key-press hook that may discard the character
+// (set it to 0) and a key-down hook that runs before the edit handles the key. Like a
+// classic edit it keeps its selection while it has no focus, and shows it only while it
+// has.
 class TEdit : public QLineEdit, public TWinControl {
 public:
     explicit TEdit(QWidget* parent);
@@ -21,8 +25,14 @@ public:
     void SetSelStart(int pos);
     int SelLength() const { return static_cast<int>(selectedText().size()); }
     void SelectAll() { selectAll(); }
-    bool TabStop() const { return focusPolicy() != Qt::NoFocus; }
+    bool TabStop() const { return focusPolicy() != Qt::NoFocus && focusPolicy() != Qt::ClickFocus; }
     void SetTabStop(bool v) { setFocusPolicy(v ? Qt::StrongFocus : Qt::ClickFocus); }
+    // bsNone: no border of its own.
+    void SetBorderStyle(TBorderStyle style) { setFrame(style == bsSingle); }
+    // Whether the whole text is selected when the focus comes by the keyboard.
+    void SetAutoSelect(bool v) { autoSelect_ = v; }
+    // Centred text on the edit's top line.
+    void SetCentered(bool v) { setAlignment(v ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignVCenter); }
 
     TNotifyEvent OnChange;
     TKeyPressEvent OnKeyPress;
@@ -36,4 +46,15 @@ protected:
     virtual void Change() { Fire(OnChange, this); }
 
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void TextChanged();
+    void ShowSelection(bool show);
+
+    bool autoSelect_ = true;
+    bool settingText_ = false;
+    bool selectionShown_ = true;
+    QPalette::ResolveMask ownSelectionColours_ = 0;
 };

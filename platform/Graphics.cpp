@@ -17,6 +17,8 @@ QColor ColorToQColor(TColor color)
         case clBtnFace: return p.color(QPalette::Button);
         case clBtnShadow: return p.color(QPalette::Dark);
         case clBtnHighlight: return p.color(QPalette::Light);
+        case cl3DDkShadow: return p.color(QPalette::Shadow);
+        case cl3DLight: return p.color(QPalette::Midlight);
         default: return p.color(QPalette::Window);
         }
     }
