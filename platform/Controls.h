@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "Component.h"
 #include "Graphics.h"
 #include "SysUtils.h"
 
@@ -29,13 +30,6 @@ enum TBorderStyle : int { bsNone, bsSingle };
 enum TCursor : int { crDefault = 0, crArrow = -2, crCross = -3, crIBeam = -4, crHourGlass = -11, crHandPoint = -21 };
 Qt::CursorShape CursorToQt(TCursor cursor);
 
-// Non-visual components: owned by their form through the Qt object tree.
-class TComponent : public QObject, public TObject {
-public:
-    explicit TComponent(QObject* owner) : QObject(owner) {}
-    String Name() const { return objectName().toStdString(); }
-    void SetName(const String& name) { setObjectName(QString::fromStdString(name)); }
-};
 
 class TControl : public TObject {
 public:
