@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -119,4 +120,21 @@ TEST(NetnsHarness, DestructionRemovesEverythingAndReturnsTheThread) {
     EXPECT_EQ(NamespaceInode("/proc/thread-self/ns/net"), home);
     EXPECT_NE(kill(child, 0), 0) << "spawned program still there";
     for (const auto& ns : names) EXPECT_FALSE(NamespaceExists(ns)) << ns;
+}
+
+TEST(NetnsHarness, RemovesLeftoversOfDeadProcessesOnly)
+{
+    std::string why;
+    if (!NetnsHarness::Create(0, why)) GTEST_SKIP() << "network namespaces unavailable: " << why;
+    pid_t dead = fork();
+    if (dead == 0) _exit(0);
+    waitpid(dead, nullptr, 0);
+    const std::string ofDead = "tvnet" + std::to_string(dead) + "-0-pc";
+    const std::string ofLiving = "tvnet" + std::to_string(getppid()) + "-0-pc";
+    for (const auto& ns : {ofDead, ofLiving}) ASSERT_TRUE(NetnsHarness::Ip({"netns", "add", ns}, &why)) << why;
+
+    auto net = NetnsHarness::Create(0, why);
+    EXPECT_FALSE(NamespaceExists(ofDead));
+    EXPECT_TRUE(NamespaceExists(ofLiving));
+    NetnsHarness::Ip({"netns", "del", ofLiving});
 }
