@@ -126,3 +126,15 @@ TEST(IDFieldText, IsThreeDecimalDigits)
 }
 
 }  // namespace
+
+#include "WebAddress.h"
+
+namespace {
+
+TEST(WebAddress, UnscramblesToTheMakersSite)
+{
+    EXPECT_EQ(WebAddressKey.size(), 6u);
+    EXPECT_EQ(UnscrambledBytes(WebAddressScrambled, WebAddressKey), String("http://www.mornelix.example/"));
+}
+
+}  // namespace

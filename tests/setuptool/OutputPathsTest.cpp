@@ -1,0 +1,178 @@
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "HexText.h"
+#include "MainFormFixture.h"
+#include "PrinterSimProcess.h"
+#include "PseudoTerminal.h"
+#include "TestText.h"
+
+namespace {
+
+std::vector<std::string> Printed(PrinterSimProcess& printer)
+{
+    printer.Stop();
+    std::vector<std::string> lines;
+    for (const std::string& line : printer.RecordLines())
+        if (line.rfind("print ", 0) == 0) lines.push_back(line.substr(6));
+    return lines;
+}
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+TEST_F(MainFormTest, OverTheNetworkEachCommandGoesWholeOverAConnectionOfItsOwn)
+{
+    const std::string address = OwnPrinterAddress(0);
+    PrinterSimProcess printer({"--bind", address});
+    form->IPEdit1->SetIPString(address);
+    ModalBoxes boxes;
+
+    Click(form->Button1);
+    form->Memo1->SetText("abc");
+    Click(form->Button1);
+    Click(form->Button2);
+    Click(form->Button3);
+
+    EXPECT_TRUE(boxes.Seen().empty());
+    const std::vector<std::string> printed = Printed(printer);
+    ASSERT_EQ(printed.size(), 4u);
+    EXPECT_EQ(printed[0].size(), 2u * 927);
+    EXPECT_EQ(printed[0], "1B40" + StrToHexText(TestText()) + "0D0A1B40");
+    EXPECT_EQ(printed[1], "1B406162630D0A1B40");
+    EXPECT_EQ(printed[2], "1D564200");
+    EXPECT_EQ(printed[3], "1B700032320D");
+    EXPECT_EQ(Panel(0), "ETHERNET:192.168.123.100:9100") << "a command that went out changes no status text";
+}
+
+TEST_F(MainFormTest, WhereNothingListensEachCommandShowsConnectErrorAndSendsNothing)
+{
+    const std::string listening = OwnPrinterAddress(0);
+    PrinterSimProcess printer({"--bind", listening});
+    form->IPEdit1->SetIPString(OwnPrinterAddress(1));
+    ModalBoxes boxes;
+    for (TButton* b : {form->Button1, form->Button2, form->Button3}) Click(b);
+    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"Connect error", "Connect error", "Connect error"}));
+    EXPECT_TRUE(Printed(printer).empty());
+}
+
+// Lets the serial write wait until the test has seen the port's line settings: output
+// stays stopped until the port has been set up, then the settings are kept and output
+// resumes.
+class LineWatch {
+public:
+    explicit LineWatch(PseudoTerminal& pty) : pty_(pty)
+    {
+        pty_.StopOutput();
+        thread_ = std::thread([this] {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (!(pty_.SlaveSettings().c_cflag & CRTSCTS) && std::chrono::steady_clock::now() < end)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            seen_ = pty_.SlaveSettings();
+            pty_.StartOutput();
+        });
+    }
+    ~LineWatch()
+    {
+        if (thread_.joinable()) thread_.join();
+    }
+    LineWatch(const LineWatch&) = delete;
+    LineWatch& operator=(const LineWatch&) = delete;
+    termios Seen()
+    {
+        thread_.join();
+        return seen_;
+    }
+
+private:
+    PseudoTerminal& pty_;
+    std::thread thread_;
+    termios seen_{};
+};
+
+TEST_F(MainFormTest, OverTheSerialPortTheBytesGoOutAtTheChosenRate)
+{
+    PseudoTerminal pty;
+    devices["COM2"] = pty.SlavePath();
+    Click(form->RadioButton1);
+    Choose(form->ComComboBox1, 1);
+    Choose(form->ComComboBox2, 6);
+
+    LineWatch watch(pty);
+    ModalBoxes boxes;
+    Click(form->Button2);
+    const termios line = watch.Seen();
+    EXPECT_EQ(cfgetospeed(&line), B115200);
+    EXPECT_EQ(pty.Received(), String("\x1D\x56\x42\x00", 4));
+
+    Choose(form->ComComboBox2, 0);
+    LineWatch slower(pty);
+    Click(form->Button3);
+    const termios slow = slower.Seen();
+    EXPECT_EQ(cfgetospeed(&slow), B2400);
+    EXPECT_EQ(pty.Received(), String("\x1B\x70\x00\x32\x32\x0D", 6));
+    EXPECT_TRUE(boxes.Seen().empty());
+    EXPECT_FALSE(form->CP->Connected());
+}
+
+TEST_F(MainFormTest, AMissingSerialPortShowsTheOpeningErrorAndALaterCommandWorks)
+{
+    PseudoTerminal pty;
+    devices["COM2"] = pty.SlavePath();
+    Click(form->RadioButton1);
+    ModalBoxes boxes;
+    Click(form->Button3);
+    EXPECT_EQ(boxes.Texts(),
+              std::vector<std::string>{"Unable to open com port (system error code: 2, No such file or directory)"});
+    EXPECT_FALSE(form->CP->Connected());
+    EXPECT_EQ(pty.Received(50), "");
+
+    Choose(form->ComComboBox1, 1);
+    Click(form->Button3);
+    EXPECT_EQ(pty.Received(), String("\x1B\x70\x00\x32\x32\x0D", 6));
+    EXPECT_EQ(boxes.Seen().size(), 1u);
+}
+
+TEST_F(MainFormTest, OverThePrinterPortTheDeviceGetsEachCommandUnchanged)
+{
+    const std::string lp0 = dir + "/lp0";
+    std::ofstream(lp0) << "";
+    devices["LPT1"] = lp0;
+    Click(form->RadioButton2);
+    ModalBoxes boxes;
+
+    form->Memo1->SetText("a\r\nb\r\n");
+    Click(form->Button1);
+    EXPECT_EQ(FileBytes(lp0), String("\x1B\x40" "a\r\nb\r\n\r\n\x1B\x40"));
+    Click(form->Button2);
+    EXPECT_EQ(FileBytes(lp0), String("\x1D\x56\x42\x00", 4));
+    EXPECT_TRUE(boxes.Seen().empty());
+}
+
+TEST_F(MainFormTest, AMissingPrinterPortOrNoSelectedOneFailsAtTheOpeningAndCreatesNothing)
+{
+    const std::string lp0 = dir + "/lp0";
+    std::ofstream(lp0) << "";
+    devices["LPT1"] = lp0;
+    Click(form->RadioButton2);
+    ModalBoxes boxes;
+
+    Choose(form->ComboBox25, 1);
+    Click(form->Button3);
+    form->ComboBox25->SetItemIndex(-1);
+    Click(form->Button3);
+    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"I/O error 2: No such file or directory",
+                                                       "I/O error 2: No such file or directory"}));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/missing-LPT2"));
+    EXPECT_EQ(FileBytes(lp0), "");
+
+    Choose(form->ComboBox25, 0);
+    Click(form->Button3);
+    EXPECT_EQ(FileBytes(lp0), String("\x1B\x70\x00\x32\x32\x0D", 6));
+}
+
+}  // namespace
