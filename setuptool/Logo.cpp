@@ -30,10 +30,10 @@ QImage MakerLogo()
     for (int y = 10; y < 30; y += 5) painter.fillRect(229, y, 16, 2, ground);
 
     QFont line("Liberation Sans");
-    line.setPixelSize(14);
+    line.setPixelSize(16);
     line.setStyleStrategy(QFont::NoAntialias);
     painter.setFont(line);
-    painter.drawText(QRect(258, 0, 150, 38), Qt::AlignLeft | Qt::AlignVCenter, "Ethernet Receipt Printers");
+    painter.drawText(QRect(262, 0, 146, 38), Qt::AlignLeft | Qt::AlignVCenter, "Receipt Printers");
     painter.end();
     return image;
 }

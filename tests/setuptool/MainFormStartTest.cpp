@@ -90,7 +90,7 @@ TEST_F(MainFormTest, HostAddressesAreTheComputersOwnWithTheFirstInPanel1)
 }
 
 // Runs the test body in a network namespace of its own (this thread only), with the
-// given addresses on dummy interfaces; puts the thread back however the body ends.
+// given addresses on interfaces of its own; puts the thread back however the body ends.
 class OwnNetwork {
 public:
     explicit OwnNetwork(const std::vector<std::string>& addresses)
@@ -100,9 +100,9 @@ public:
         entered_ = true;
         int i = 0;
         for (const std::string& a : addresses) {
-            const std::string link = "dummy" + std::to_string(i++);
-            const std::string command = "ip link add " + link + " type dummy && ip addr add " + a + "/24 dev " + link +
-                                        " && ip link set " + link + " up";
+            const std::string link = "own" + std::to_string(i++);
+            const std::string command = "ip link add " + link + " type veth peer name " + link + "peer && ip addr add " +
+                                        a + "/24 dev " + link + " && ip link set " + link + " up";
             if (std::system(command.c_str()) != 0) ready_ = false;
         }
     }
