@@ -119,12 +119,14 @@ void TCustomControl::resizeEvent(QResizeEvent* event)
 void TCustomControl::FocusChanged(QWidget* old, QWidget* now)
 {
     const auto inside = [this](const QWidget* w) { return w && (w == this || isAncestorOf(w)); };
+    // As the classic form's active control, the focus is followed per window: a message
+    // box, a menu or another window coming and going in between is no entering.
+    const auto sameWindow = [this](const QWidget* w) { return w && w->window() == window(); };
     if (!inside(now)) {
-        // Losing the window's activation keeps the focus where it was inside the window.
-        if (now) entered_ = false;
+        if (sameWindow(now)) entered_ = false;
         return;
     }
-    if (inside(old) || (!old && entered_)) return;
+    if (inside(old) || (!sameWindow(old) && entered_)) return;
     entered_ = true;
     Guarded([this] { Enter(); });
 }

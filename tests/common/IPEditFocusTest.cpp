@@ -1,4 +1,11 @@
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+
+#include "Dialogs.h"
 #include "IPEditFixture.h"
+#include "ModalBox.h"
 
 namespace {
 
@@ -86,6 +93,48 @@ TEST_F(IPEditForm, TabStopFalseLeavesTheControlOutOfTheTabOrder)
     // A click still reaches it, and lands in field 0.
     QTest::mouseClick(F(2), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(Focus(), F(0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(IPEditForm, AMessageBoxInBetweenDoesNotMoveTheFocusBackToFieldZero)
+{
+    ModalBoxes boxes;
+    ip->OnChange = [](TObject*) { ShowMessage("changed"); };
+    FocusField(2, 0, 1);
+    Type("7");
+    ASSERT_EQ(boxes.Texts(), std::vector<std::string>{"changed"});
+    // The offscreen platform has no window manager to give the form its activation back.
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_EQ(Focus(), F(2));
+    Type("8");
+    EXPECT_EQ(F(2)->Text(), "78");
+}
+
+TEST_F(IPEditForm, PastingFromTheContextMenuKeepsTheFocusInTheField)
+{
+    ip->SetIPString("1.2.3.4");
+    FocusField(2, 0, 1);
+    QApplication::clipboard()->setText("45");
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), F(2)->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(F(2), &event);
+    // The menu is a popup window of its own; its Paste entry pastes into the field.
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    bool pasted = false;
+    for (QAction* action : menu->actions())
+        if (action->text().startsWith("&Paste")) {
+            action->trigger();
+            pasted = true;
+        }
+    ASSERT_TRUE(pasted);
+    menu->close();
+    EXPECT_EQ(F(2)->Text(), "45");
+    EXPECT_TRUE(WaitUntil([this] { return Focus() == F(2); }, 1000));
+    EXPECT_EQ(ip->GetIPString(), "1.2.45.4");
 }
 
 }  // namespace

@@ -75,7 +75,25 @@ TEST_F(IPEditPicture, ReadsAsOneAddressBoxWithASunkenEdgeAndThreeDots)
 
     // Without a border the box starts at the control's very edge.
     EXPECT_EQ(image.pixel(flat->pos() + QPoint(10, 0)), ColorToQColor(clWindow).rgb());
-    EXPECT_EQ(flat->Fields[0]->x(), 19);
+}
+
+TEST_F(IPEditPicture, FieldsStandWhereTheLayoutPutsThemInsideTheClientArea)
+{
+    // The sunken edge is two pixels wide; client coordinates start inside it.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(ip->Fields[i]->geometry(), QRect(2 + 6 + 31 * i, 2 + 2, 27, 19)) << "field " << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(flat->Fields[i]->geometry(), QRect(19 + 47 * i, 1, 42, 23)) << "field " << i;
+
+    // A new font lays the fields out again; so does a new size.
+    ip->Font()->SetSize(14);
+    EXPECT_EQ(ip->Fields[1]->geometry(), QRect(2 + (137 - 168 - 15 - 4) / 2 + 47, 2 + (21 - 19 - 6) / 2 + 1, 42, 19));
+    flat->SetWidth(250);
+    EXPECT_EQ(flat->Fields[0]->x(), (250 - 168 - 15 - 4) / 2);
+
+    // Removing the border keeps the fields' client positions.
+    ip->SetBorderStyle(bsNone);
+    EXPECT_EQ(ip->Fields[1]->x(), (137 - 168 - 15 - 4) / 2 + 47);
 }
 
 TEST_F(IPEditPicture, ADisabledControlLooksTheSame)
