@@ -1,0 +1,59 @@
+// Brenquil's main form against a printer that never answers and a serial printer that
+// holds its line off.
+#include <QElapsedTimer>
+
+#include "DroppingPeer.h"
+#include "MainFormFixture.h"
+#include "NetnsHarness.h"
+#include "PseudoTerminal.h"
+
+namespace {
+
+class BrenquilFaults : public MainFormTest {};
+
+TEST_F(BrenquilFaults, APrinterThatDropsEveryPacketShowsConnectErrorAfterTheBoundedWait)
+{
+    std::string why;
+    auto net = NetnsHarness::Create(1, why);
+    if (!net) GTEST_SKIP() << "network namespaces unavailable: " << why;
+    if (!DropEveryIpPacket(net->PrinterNamespace(0), why)) GTEST_SKIP() << why;
+    net->EnterPc();
+    Click(form->RadioButton3);
+    form->IPEdit1->SetIPString(net->PrinterAddress(0));
+
+    ModalBoxes boxes(50);
+    QElapsedTimer clock;
+    clock.start();
+    Click(form->Button2);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Connect error"});
+    EXPECT_GE(clock.elapsed(), 4800);
+    EXPECT_LT(clock.elapsed(), 7000) << "the click must end after QMNetOpen's 5 s connect wait";
+}
+
+// A pseudo-terminal whose output is stopped takes no byte, as a serial line whose printer
+// holds CTS off: the component's writes find the port full until its time-out.
+TEST_F(BrenquilFaults, ASerialPrinterHoldingTheLineOffEndsTheCommandAfterTheTimeOutAndClosesThePort)
+{
+    PseudoTerminal pty;
+    devices["COM2"] = pty.SlavePath();
+    Click(form->RadioButton1);
+    Choose(form->ComComboBox1, 1);
+    pty.StopOutput();
+
+    ModalBoxes boxes;
+    QElapsedTimer clock;
+    clock.start();
+    Click(form->Button2);  // four bytes: 100 ms each plus 1000 ms
+    EXPECT_GE(clock.elapsed(), 1400);
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_FALSE(form->CP->Connected()) << "the port must be closed after the timed-out write";
+    EXPECT_TRUE(boxes.Seen().empty()) << "the count of bytes written is not examined: " << boxes.Texts().front();
+
+    pty.StartOutput();
+    EXPECT_EQ(pty.Received(100), "") << "nothing of the held command may come out later";
+    Click(form->Button2);
+    EXPECT_EQ(pty.Received(), String("\x1D\x56\x42\x00", 4)) << "the next command finds the port usable";
+    EXPECT_TRUE(boxes.Seen().empty());
+}
+
+}  // namespace
