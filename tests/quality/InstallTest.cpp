@@ -67,7 +67,7 @@ TEST_F(InstallTree, HoldsTheProgramsTheLibraryAndAValidDesktopEntryForEachProgra
         EXPECT_EQ(e.path().filename().string().find("test"), std::string::npos) << e.path();
 }
 
-TEST_F(InstallTree, TheInstalledBrenquilFindsTheInstalledLibraryAndStarts)
+TEST_F(InstallTree, TheInstalledBrenquilFindsTheInstalledLibrary)
 {
     const fs::path brenquil = Installed("bin/brenquil");
     int status = 0;
@@ -78,22 +78,32 @@ TEST_F(InstallTree, TheInstalledBrenquilFindsTheInstalledLibraryAndStarts)
     EXPECT_EQ(libraries.find("not found"), std::string::npos) << libraries;
     EXPECT_EQ(libraries.find(BUILD_DIR), std::string::npos) << "the installed program reaches into the build tree";
 
-    // A real start: a loader that cannot bind QMNetIO ends the process at once (status 127).
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        ::execl(brenquil.c_str(), "brenquil", static_cast<char*>(nullptr));
-        ::_exit(126);
+}
+
+TEST_F(InstallTree, EachInstalledProgramStartsAndKeepsRunning)
+{
+    // A loader that cannot bind a library ends the process at once (status 127).
+    for (const std::string program : PROGRAMS) {
+        SCOPED_TRACE(program);
+        const fs::path binary = Installed("bin/" + program);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            // A runtime directory of its own, so no other test's Tolvane holds the lock.
+            ::setenv("XDG_RUNTIME_DIR", destdir.c_str(), 1);
+            ::execl(binary.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            ::_exit(126);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        int status = 0;
+        const pid_t ended = ::waitpid(pid, &status, WNOHANG);
+        if (ended == 0) {
+            ::kill(pid, SIGTERM);
+            ::waitpid(pid, &status, 0);
+        }
+        EXPECT_EQ(ended, 0) << program << " ended at start with status " << WEXITSTATUS(status);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    int childStatus = 0;
-    const pid_t ended = ::waitpid(pid, &childStatus, WNOHANG);
-    if (ended == 0) {
-        ::kill(pid, SIGTERM);
-        ::waitpid(pid, &childStatus, 0);
-    }
-    EXPECT_EQ(ended, 0) << "brenquil ended at start with status " << WEXITSTATUS(childStatus);
 }
 
 }  // namespace
