@@ -42,6 +42,7 @@ QPalette::ResolveMask SelectionColourBits()
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent), TWinControl(this)
 {
     QObject::connect(this, &QLineEdit::textChanged, [this] { Guarded([this] { TextChanged(); }); });
+    ShowSelection(false);
 }
 
 void TEdit::SetText(const String& text)

@@ -111,3 +111,26 @@ TEST_F(IPEditPicture, ADisabledControlLooksTheSame)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(IPEditPicture, AFieldShowsItsSelectionOnlyWhileItHasTheFocus)
+{
+    flat->Fields[0]->setFocus();
+    TIPFieldEdit* field = ip->Fields[1];
+    const QImage plain = field->grab().toImage();
+    field->setSelection(0, 3);
+    EXPECT_EQ(field->grab().toImage(), plain) << "kept, but hidden";
+
+    ip->Fields[0]->setFocus();
+    field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
+    ASSERT_EQ(field->SelLength(), 3);
+    EXPECT_NE(field->grab().toImage(), plain);
+
+    flat->Fields[0]->setFocus();
+    EXPECT_EQ(field->SelLength(), 3);
+    EXPECT_EQ(field->grab().toImage(), plain);
+}
+
+}  // namespace

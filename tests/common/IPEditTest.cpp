@@ -1,4 +1,5 @@
 #include "IPEditFixture.h"
+#include "ModalBox.h"
 
 namespace {
 
@@ -75,6 +76,18 @@ TEST_F(IPEditForm, AnErrorHandlerReadsTwoHundredFiftyFiveAndErrorTrue)
     EXPECT_FALSE(ip->GetError());
     EXPECT_EQ(F(2)->Text(), "255");
     EXPECT_EQ(ip->GetIPString(), "10.20.255.40");
+}
+
+TEST_F(IPEditForm, AnErrorHandlerThatThrowsIsShownAndTheFieldStillRecovers)
+{
+    ModalBoxes boxes;
+    ip->OnError = [](TObject*, int) { throw Exception("rejected"); };
+    FocusField(0, 0, 1);
+    Type("300");
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"rejected"});
+    EXPECT_EQ(F(0)->Text(), "255");
+    EXPECT_FALSE(ip->GetError());
+    EXPECT_EQ(ip->GetIPString(), "255.0.0.0");
 }
 
 TEST_F(IPEditForm, ReadOnlyRefusesDigitsButTheKeysStillMove)
