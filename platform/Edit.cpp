@@ -1,6 +1,7 @@
 #include "Edit.h"
 
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 
 namespace {
@@ -83,6 +84,27 @@ void TEdit::keyPressEvent(QKeyEvent* event)
         if (ch == 0) return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+// Characters an input method commits are typed characters too: each goes through the
+// key-press hook.
+void TEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    const QString committed = event->commitString();
+    if (committed.isEmpty()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    QString kept;
+    for (const QChar c : committed) {
+        char ch = c.unicode() < 128 ? static_cast<char>(c.unicode()) : static_cast<char>(0x80);
+        if (ch > 0 && ch < 32) continue;
+        Guarded([&] { KeyPress(ch); });
+        if (ch != 0) kept += c;
+    }
+    QInputMethodEvent filtered(event->preeditString(), event->attributes());
+    filtered.setCommitString(kept, event->replacementStart(), event->replacementLength());
+    QLineEdit::inputMethodEvent(&filtered);
 }
 
 void TEdit::focusInEvent(QFocusEvent* event)

@@ -1,4 +1,5 @@
 #include <QClipboard>
+#include <QInputMethodEvent>
 
 #include "IPEditFixture.h"
 
@@ -117,6 +118,22 @@ TEST_F(IPEditForm, OtherCharactersAreDiscarded)
     EXPECT_EQ(Focus(), F(1));
     EXPECT_EQ(changes, 0);
     EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(IPEditForm, CharactersFromAnInputMethodGoThroughTheSameFilter)
+{
+    ip->SetIPString("1.2.3.4");
+    FocusField(1, 0, 1);
+    QInputMethodEvent commit;
+    commit.setCommitString("4a\u00e9 5");
+    QApplication::sendEvent(Focus(), &commit);
+    EXPECT_EQ(F(1)->Text(), "45");
+    EXPECT_EQ(F(1)->Value(), 45);
+    QInputMethodEvent dot;
+    dot.setCommitString(".");
+    QApplication::sendEvent(Focus(), &dot);
+    EXPECT_EQ(Focus(), F(2));
+    EXPECT_EQ(F(1)->Text(), "45");
 }
 
 TEST_F(IPEditForm, BackspaceAtColumnZeroMovesBackAndIsStillHandledWhereTyped)
