@@ -79,8 +79,10 @@ void TComPort::Open()
     serial_.setFlowControl(ToQt(FlowControl));
     errno = 0;
     if (!serial_.open(QIODevice::ReadWrite)) {
-        const int code = errno;
-        Fail("Unable to open com port", code, FromQ(serial_.errorString()));
+        int code = errno;
+        // A port that another program holds is refused at its lock file, not by the system.
+        if (serial_.error() == QSerialPort::PermissionError && code != EACCES && code != EPERM) code = EBUSY;
+        Fail("Unable to open com port", code, code ? std::strerror(code) : FromQ(serial_.errorString()));
     }
     // Ports without modem lines (pseudo-terminals, some adapters) refuse this; the line is
     // then not driven at all, which is what "held off" asks for.

@@ -60,6 +60,21 @@ TEST_F(ComPortTest, AMissingPortRaisesTheOpeningErrorWithTheSystemsNumberAndText
     EXPECT_FALSE(port.Connected());
 }
 
+TEST_F(ComPortTest, APortThatAnotherProgramHoldsFailsAtTheOpening)
+{
+    port.Open();
+    TComPort other(nullptr);
+    other.SetPort("COM3");
+    try {
+        other.Open();
+        FAIL() << "no error";
+    } catch (const EComPort& e) {
+        EXPECT_EQ(e.Message(), "Unable to open com port (system error code: 16, Device or resource busy)");
+    }
+    EXPECT_FALSE(other.Connected());
+    EXPECT_TRUE(port.Connected());
+}
+
 TEST_F(ComPortTest, AFailedWriteClosesThePortAndRaisesTheWriteError)
 {
     port.Open();
