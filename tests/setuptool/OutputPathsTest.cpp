@@ -60,17 +60,22 @@ TEST_F(MainFormTest, WhereNothingListensEachCommandShowsConnectErrorAndSendsNoth
     EXPECT_TRUE(Printed(printer).empty());
 }
 
-// Lets the serial write wait until the test has seen the port's line settings: output
-// stays stopped until the port has been set up, then the settings are kept and output
-// resumes.
+// Holds the serial write back while the port is open, so that its line settings can be
+// seen (the port puts the old ones back when it closes): output stays stopped until the
+// line runs at the expected rate with its handshake, or a time-out longer than the
+// write's own has passed, then the settings are kept and output resumes.
 class LineWatch {
 public:
-    explicit LineWatch(PseudoTerminal& pty) : pty_(pty)
+    LineWatch(PseudoTerminal& pty, speed_t expected) : pty_(pty)
     {
         pty_.StopOutput();
-        thread_ = std::thread([this] {
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-            while (!(pty_.SlaveSettings().c_cflag & CRTSCTS) && std::chrono::steady_clock::now() < end)
+        thread_ = std::thread([this, expected] {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+            auto settled = [&] {
+                const termios t = pty_.SlaveSettings();
+                return cfgetospeed(&t) == expected && (t.c_cflag & CRTSCTS);
+            };
+            while (!settled() && std::chrono::steady_clock::now() < end)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             seen_ = pty_.SlaveSettings();
             pty_.StartOutput();
@@ -102,7 +107,7 @@ TEST_F(MainFormTest, OverTheSerialPortTheBytesGoOutAtTheChosenRate)
     Choose(form->ComComboBox1, 1);
     Choose(form->ComComboBox2, 6);
 
-    LineWatch watch(pty);
+    LineWatch watch(pty, B115200);
     ModalBoxes boxes;
     Click(form->Button2);
     const termios line = watch.Seen();
@@ -110,7 +115,7 @@ TEST_F(MainFormTest, OverTheSerialPortTheBytesGoOutAtTheChosenRate)
     EXPECT_EQ(pty.Received(), String("\x1D\x56\x42\x00", 4));
 
     Choose(form->ComComboBox2, 0);
-    LineWatch slower(pty);
+    LineWatch slower(pty, B2400);
     Click(form->Button3);
     const termios slow = slower.Seen();
     EXPECT_EQ(cfgetospeed(&slow), B2400);
