@@ -1,14 +1,9 @@
+// The main form as designed, its creation, the clock, the web site and Exit.
 #include "brq.h"
 
-#include <chrono>
-#include <random>
-
 #include "DateTimeText.h"
-#include "Dialogs.h"
 #include "LocalAddresses.h"
 #include "Logo.h"
-#include "PrinterCommands.h"
-#include "QMNetIO.h"
 #include "ScrambledText.h"
 #include "ShellOpen.h"
 #include "TestText.h"
