@@ -1,12 +1,17 @@
 #include "Tolvaneu.h"
 
 #include "Application.h"
+#include "CheckStatusu.h"
+#include "ConfigFrames.h"
 #include "Dialogs.h"
 #include "LocalAddresses.h"
 #include "Logo.h"
+#include "Netparameteru.h"
 #include "PacketFilter.h"
+#include "SelfTestCommand.h"
 #include "Screen.h"
 #include "ScrambledText.h"
+#include "SendConfigFrame.h"
 #include "ShellOpen.h"
 #include "StoredTexts.h"
 
@@ -95,6 +100,10 @@ void TForm1::CreateComponents()
     Button15->OnClick = [this](TObject* Sender) { Button15Click(Sender); };
     Button3->OnClick = [this](TObject* Sender) { Button3Click(Sender); };
     Button18->OnClick = [this](TObject* Sender) { Button4Click(Sender); };
+    Button5->OnClick = [this](TObject* Sender) { Button5Click(Sender); };
+    Button7->OnClick = [this](TObject* Sender) { Button7Click(Sender); };
+    Button8->OnClick = [this](TObject* Sender) { Button8Click(Sender); };
+    Button9->OnClick = [this](TObject* Sender) { Button9Click(Sender); };
 
     Label4 = new TLabel(this);
     Label4->SetName("Label4");
@@ -160,6 +169,14 @@ void TForm1::CreateComponents()
     IdUDPClient1->SetBroadcastEnabled(true);
     IdUDPClient1->SetReceiveTimeout(10000);
     IdUDPClient1->SetBufferSize(0);
+
+    ClientSocket1 = new TClientSocket(this);
+    ClientSocket1->SetName("ClientSocket1");
+    ClientSocket1->SetPort(9100);
+    ClientSocket1->OnConnect = [this](TObject* s, TCustomWinSocket* socket) { ClientSocket1Connect(s, socket); };
+    ClientSocket1->OnError = [this](TObject* s, TCustomWinSocket* socket, TErrorEvent e, int& code) {
+        ClientSocket1Error(s, socket, e, code);
+    };
 }
 
 void TForm1::FormCreate(TObject* /*Sender*/)
@@ -251,4 +268,65 @@ void TForm1::cap_ip1Cap(const String& /*ip*/, const String& proto, const String&
     // Only what the new line adds is read, and only changed cells reach the widget.
     for (const CellChange& change : replyParser_.Update(Memo1->Text()))
         StringGrid1->SetCell(change.col, change.row, change.text);
+}
+
+// The first two steps of every command on the selected printer: the capture stops, and a
+// row without an address is no printer.
+bool TForm1::PrinterSelected()
+{
+    cap_ip1->StopCapture();
+    if (StringGrid1->Cells(3, StringGrid1->Row()).empty()) {
+        ShowMessage("Please select a existent printer!");
+        return false;
+    }
+    return true;
+}
+
+void TForm1::Button5Click(TObject*)
+{
+    if (!PrinterSelected()) return;
+    const int row = StringGrid1->Row();
+    Form2->Edit1->SetText(StringGrid1->Cells(7, row));
+    Form2->IPEdit1->SetIPString(StringGrid1->Cells(3, row));
+    Form2->IPEdit2->SetIPString(StringGrid1->Cells(4, row));
+    Form2->IPEdit3->SetIPString(StringGrid1->Cells(5, row));
+    Form2->Show();
+}
+
+void TForm1::Button8Click(TObject*)
+{
+    if (!PrinterSelected()) return;
+    if (ClientSocket1->Active()) ClientSocket1->SetActive(false);
+    ClientSocket1->SetHost(StringGrid1->Cells(3, StringGrid1->Row()));
+    ClientSocket1->SetActive(true);
+}
+
+void TForm1::ClientSocket1Connect(TObject*, TCustomWinSocket* Socket)
+{
+    Socket->SendText(SelfTestCommand());
+    if (ClientSocket1->Active()) ClientSocket1->SetActive(false);
+}
+
+void TForm1::ClientSocket1Error(TObject*, TCustomWinSocket*, TErrorEvent, int& ErrorCode)
+{
+    ErrorCode = 0;
+    ShowMessage("Not connect to printer : " + StringGrid1->Cells(3, StringGrid1->Row()) + "." + "\r" + "Please Check!");
+    if (ClientSocket1->Active()) ClientSocket1->SetActive(false);
+}
+
+void TForm1::Button9Click(TObject*)
+{
+    if (!PrinterSelected()) return;
+    const TMacBytes mac = MacTextToBytes(StringGrid1->Cells(2, StringGrid1->Row()));
+    SendConfigFrame(IdUDPClient1, ConfigFrame(mac, RebootCommand()), 10, 10);
+}
+
+void TForm1::Button7Click(TObject*)
+{
+    if (!PrinterSelected()) return;
+    Form3->Timer1->SetEnabled(false);
+    Form3->Button3->SetCaption("Auto Status Star");
+    Form3->ClientSocket1->SetActive(false);
+    Form3->ShowLamps(AllGrey());
+    Form3->Show();
 }

@@ -2,6 +2,7 @@
 // The main form of Tolvane: the printer grid, the search, and the buttons of the
 // commands on the selected printer.
 #include "Button.h"
+#include "ClientSocket.h"
 #include "ComboBox.h"
 #include "Edit.h"
 #include "Forms.h"
@@ -37,6 +38,15 @@ public:
     TComboBox* ComboBox2;
     TEdit* Edit5;
     TIdUDPClient* IdUDPClient1;
+    TClientSocket* ClientSocket1;
+
+    // The commands on the selected printer.
+    void Button5Click(TObject* Sender);
+    void Button7Click(TObject* Sender);
+    void Button8Click(TObject* Sender);
+    void Button9Click(TObject* Sender);
+    void ClientSocket1Connect(TObject* Sender, TCustomWinSocket* Socket);
+    void ClientSocket1Error(TObject* Sender, TCustomWinSocket* Socket, TErrorEvent ErrorEvent, int& ErrorCode);
 
     // Fixed at the start of each search; read by PacketFiltered.
     String FilterText;
@@ -58,6 +68,7 @@ public:
 
 private:
     void CreateComponents();
+    bool PrinterSelected();
     void ClearReplies();
 
     // Reads Memo1's log into the grid as it grows.

@@ -5,14 +5,8 @@
 #include <QTableWidget>
 #include <vector>
 
+#include "Canvas.h"
 #include "Controls.h"
-
-struct TRect {
-    int Left = 0;
-    int Top = 0;
-    int Right = 0;
-    int Bottom = 0;
-};
 
 struct TGridDrawState {
     bool gdSelected = false;

@@ -1,0 +1,241 @@
+// The parameter form and the reboot command against simulated printers in private
+// network namespaces: the configuration frames are broadcasts, which never leave them.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "ModalBox.h"
+#include "NetnsHarness.h"
+#include "Netparameteru.h"
+#include "PrinterSimProcess.h"
+#include "Screen.h"
+#include "TolvaneForms.h"
+#include "Tolvaneu.h"
+
+namespace {
+
+const char* const MacText[2] = {"001122334455", "00AB00EF1234"};
+
+const char* const Validated = "If you think that your changing is validated,Please select 'Reboot Printer' function!";
+const char* const Valid = "If you think that your changing is valid,Please select 'Reboot Printer' function!";
+
+// The set-parameter frames for the second printer, as hex: "B[", its MAC bytes (a zero
+// byte among them), "]YJKE02", "MORNELIX", "QM", then the command.
+std::string Frame(const std::string& command) { return "425B00AB00EF12345D594A4B4530324D4F524E454C4958514D" + command; }
+
+class ConfigurePrinters : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string why;
+        net_ = NetnsHarness::Create(2, why);
+        if (!net_) GTEST_SKIP() << "network namespaces unavailable: " << why;
+        for (int i = 0; i < 2; ++i) {
+            net_->RunIn(net_->PrinterNamespace(i), [&] {
+                printers_[i] = std::make_unique<PrinterSimProcess>(std::vector<std::string>{
+                    "--mac", MacText[i], "--name", "POS-8" + std::to_string(i), "--ip", net_->PrinterAddress(i),
+                    "--mask", "255.255.255.0", "--gateway", net_->PcAddress()});
+            });
+        }
+        net_->EnterPc();
+        CreateTolvaneForms();
+    }
+
+    void TearDown() override
+    {
+        for (auto& p : printers_) p.reset();
+        net_.reset();
+    }
+
+    // The datagrams printer i received since the last call (hex, "B[]G" requests left
+    // out): a marker datagram sent straight to it shows that every earlier one is in.
+    std::vector<std::string> FramesReceived(int i)
+    {
+        const std::string marker = "fence " + std::to_string(++fences_);
+        int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(3000);
+        inet_pton(AF_INET, net_->PrinterAddress(i).c_str(), &to.sin_addr);
+        sendto(fd, marker.data(), marker.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+        close(fd);
+
+        const std::string markerLine = "udp " + HexOf(marker);
+        std::vector<std::string> lines;
+        EXPECT_TRUE(WaitUntil([&] {
+            lines = printers_[i]->RecordLines();
+            return std::find(lines.begin(), lines.end(), markerLine) != lines.end();
+        })) << "marker lost";
+        std::vector<std::string> frames;
+        for (size_t k = seen_[i]; k < lines.size() && lines[k] != markerLine; ++k)
+            if (lines[k].rfind("udp ", 0) == 0 && lines[k] != "udp " + HexOf("B[]G"))
+                if (lines[k].rfind("udp " + HexOf("fence"), 0) != 0) frames.push_back(lines[k].substr(4));
+        seen_[i] = lines.size();
+        return frames;
+    }
+
+    // Runs a search and returns the grid row that holds the printer with this MAC.
+    int Search(const std::string& mac)
+    {
+        ModalBoxes boxes(1500);
+        QTest::mouseClick(Form1->Button15, Qt::LeftButton);
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Search printer completely!"});
+        for (int row = 1; row <= 2; ++row)
+            if (Form1->StringGrid1->Cells(2, row) == mac + ";") return row;
+        ADD_FAILURE() << "printer " << mac << " not found";
+        return 0;
+    }
+
+    std::unique_ptr<NetnsHarness> net_;
+    std::unique_ptr<PrinterSimProcess> printers_[2];
+    size_t seen_[2] = {0, 0};
+    int fences_ = 0;
+};
+
+TEST_F(ConfigurePrinters, AFixedAddressTakesEffectOnRebootForThatPrinterOnly)
+{
+    const int row = Search(MacText[1]);
+    ASSERT_NE(row, 0);
+    const int other = 3 - row;
+    const std::vector<std::string> otherBefore = {Form1->StringGrid1->Cells(2, other), Form1->StringGrid1->Cells(3, other),
+                                                  Form1->StringGrid1->Cells(4, other), Form1->StringGrid1->Cells(5, other)};
+    SelectRow(row);
+    QTest::mouseClick(Form1->Button5, Qt::LeftButton);
+    ASSERT_TRUE(Form2->isVisible());
+    EXPECT_EQ(Form2->IPEdit1->GetIPString(), net_->PrinterAddress(1));
+
+    Form2->IPEdit1->SetIPString("192.168.123.150");
+    Form2->IPEdit2->SetIPString("255.255.255.0");
+    Form2->IPEdit3->SetIPString("192.168.123.1");
+    {
+        ModalBoxes boxes;
+        QTest::mouseClick(Form2->Button1, Qt::LeftButton);
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{Valid});
+    }
+    {
+        ModalBoxes boxes;
+        QTest::mouseClick(Form1->Button9, Qt::LeftButton);
+        EXPECT_TRUE(boxes.Seen().empty());
+    }
+    EXPECT_FALSE(Form1->IdUDPClient1->Active());
+    EXPECT_EQ(FramesReceived(1), (std::vector<std::string>{
+                                     Frame("4430"),
+                                     Frame("49" + HexOf("192.168.123.150")),
+                                     Frame("53" + HexOf("255.255.255.0")),
+                                     Frame("57" + HexOf("192.168.123.1")),
+                                     "425B00AB00EF12345D454A4B453032",
+                                 }));
+
+    const int after = Search(MacText[1]);
+    ASSERT_NE(after, 0);
+    EXPECT_EQ(Form1->StringGrid1->Cells(3, after), "192.168.123.150");
+    EXPECT_EQ(Form1->StringGrid1->Cells(4, after), "255.255.255.0");
+    EXPECT_EQ(Form1->StringGrid1->Cells(5, after), "192.168.123.1");
+    EXPECT_EQ(Form1->StringGrid1->Cells(6, after), "OFF");
+    const int otherAfter = 3 - after;
+    EXPECT_EQ((std::vector<std::string>{Form1->StringGrid1->Cells(2, otherAfter), Form1->StringGrid1->Cells(3, otherAfter),
+                                        Form1->StringGrid1->Cells(4, otherAfter), Form1->StringGrid1->Cells(5, otherAfter)}),
+              otherBefore);
+}
+
+TEST_F(ConfigurePrinters, SetParameterSendsTheFramesOfItsPathOrNothing)
+{
+    const auto dhcp = [](const std::string& timeout) {
+        return [timeout] {
+            Form2->RadioButton1->SetChecked(true);
+            Form2->Edit1->SetText(timeout);
+        };
+    };
+    const auto fixed = [](const std::string& ip, const std::string& mask) {
+        return [ip, mask] {
+            Form2->RadioButton2->SetChecked(true);
+            Form2->IPEdit1->SetIPString(ip);
+            Form2->IPEdit2->SetIPString(mask);
+            Form2->IPEdit3->SetIPString("192.168.123.1");
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<void()> setUp;
+        std::string message;
+        std::vector<std::string> frames;
+    } cases[] = {
+        {"restore, whatever the mode holds",
+         [&] {
+             dhcp("")();
+             Form2->CheckBox3->SetChecked(true);
+         },
+         Validated, {Frame("52")}},
+        {"dhcp 90", dhcp("90"), Validated, {Frame("4431"), Frame("745A")}},
+        {"dhcp 255", dhcp("255"), Validated, {Frame("4431"), Frame("74FF")}},
+        {"dhcp 1", dhcp("1"), Validated, {Frame("4431"), Frame("7401")}},
+        {"dhcp without time-out", dhcp(""), "Please input a valid parameter!", {}},
+        {"dhcp time-out 0", dhcp("0"), "Please input a valid parameter!", {}},
+        {"dhcp time-out 256", dhcp("256"), "Please input a valid parameter!", {}},
+        {"dhcp time-out that is no number", dhcp("9x"), "'9x' is not a valid integer value", {}},
+        {"fixed, design values", fixed("192.168.123.100", "255.255.255.0"), Valid,
+         {Frame("4430"), Frame("49" + HexOf("192.168.123.100")), Frame("53" + HexOf("255.255.255.0")),
+          Frame("57" + HexOf("192.168.123.1"))}},
+        {"fixed, smallest address and an empty mask", fixed("1.0.0.2", "0.0.0.0"), Valid,
+         {Frame("4430"), Frame("49" + HexOf("1.0.0.2")), Frame("53" + HexOf("0.0.0.0")),
+          Frame("57" + HexOf("192.168.123.1"))}},
+        {"fixed, first number 224", fixed("224.168.123.100", "255.255.255.0"),
+         "New parameter is invalid!Please input a valid parameter!", {}},
+        {"fixed, fourth number 1", fixed("192.168.123.1", "255.255.255.0"),
+         "New parameter is invalid!Please input a valid parameter!", {}},
+        {"no MAC in the row",
+         [&] {
+             fixed("192.168.123.100", "255.255.255.0")();
+             Form1->StringGrid1->SetCell(2, 1, "");
+         },
+         "'$' is not a valid integer value", {}},
+        {"MAC with colons",
+         [&] {
+             dhcp("90")();
+             Form1->StringGrid1->SetCell(2, 1, "00:AB:00:EF:12:34");
+         },
+         "'$:A' is not a valid integer value", {}},
+    };
+    Form2->Show();
+    for (const auto& c : cases) {
+        PutPrinterInRow(1, net_->PrinterAddress(1), "00AB00EF1234;");
+        Form2->CheckBox3->SetChecked(false);
+        c.setUp();
+        ModalBoxes boxes;
+        QTest::mouseClick(Form2->Button1, Qt::LeftButton);
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{c.message}) << c.name;
+        EXPECT_EQ(FramesReceived(1), c.frames) << c.name;
+        EXPECT_EQ(Screen->Cursor(), crDefault) << c.name;
+        EXPECT_FALSE(Form1->IdUDPClient1->Active()) << c.name;
+    }
+}
+
+TEST_F(ConfigurePrinters, RebootReadsTheMacCellAndRefusesABadOne)
+{
+    const struct {
+        const char* cell;
+        std::string message;
+        std::vector<std::string> frames;
+    } cases[] = {
+        {"00AB00EF1234;", "", {"425B00AB00EF12345D454A4B453032"}},
+        {"00 AB 00 EF 12 34", "", {"425B00AB00EF12345D454A4B453032"}},
+        {"00AB00EF12", "'$' is not a valid integer value", {}},
+    };
+    for (const auto& c : cases) {
+        PutPrinterInRow(1, net_->PrinterAddress(1), c.cell);
+        ModalBoxes boxes;
+        QTest::mouseClick(Form1->Button9, Qt::LeftButton);
+        EXPECT_EQ(boxes.Texts(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message})
+            << c.cell;
+        EXPECT_EQ(FramesReceived(1), c.frames) << c.cell;
+    }
+}
+
+}  // namespace

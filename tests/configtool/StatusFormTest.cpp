@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <fstream>
+#include <memory>
+
+#include "CheckStatusu.h"
+#include "ModalBox.h"
+#include "PrinterSimProcess.h"
+#include "TolvaneForms.h"
+#include "Tolvaneu.h"
+
+namespace {
+
+// The lamps as the screen shows them, row 1 first: G green, R red, - grey; X where not
+// exactly one of the row's three pictures is visible.
+std::string LampsOnScreen()
+{
+    static const char* const names[StatusRowCount][3] = {
+        {"Image1", "Image11", "Image111"}, {"Image2", "Image22", "Image222"}, {"Image3", "Image33", "Image333"},
+        {"Image4", "Image44", "Image444"}, {"Image5", "Image55", "Image555"}, {"Image6", "Image66", "Image666"},
+        {"Image7", "Image77", "Image777"}, {"Image8", "Image88", "Image888"}, {"Image9", "Image99", "Image999"},
+        {"Image10", "Image20", "Image30"},
+    };
+    std::string s;
+    for (const auto& row : names) {
+        const bool grey = Form3->findChild<TImage*>(row[0])->Visible();
+        const bool red = Form3->findChild<TImage*>(row[1])->Visible();
+        const bool green = Form3->findChild<TImage*>(row[2])->Visible();
+        s += grey + red + green != 1 ? 'X' : green ? 'G' : red ? 'R' : '-';
+    }
+    return s;
+}
+
+// A simulated printer on a loopback address of its own whose status bytes the test sets.
+class StatusPrinter {
+public:
+    StatusPrinter(int index, const std::string& status)
+        : address_(OwnLoopbackAddress(index)), file_("/tmp/status-form-" + address_)
+    {
+        SetStatus(status);
+        sim_ = std::make_unique<PrinterSimProcess>(std::vector<std::string>{"--bind", address_, "--status-file", file_});
+    }
+    ~StatusPrinter() { std::remove(file_.c_str()); }
+    void SetStatus(const std::string& hex) { std::ofstream(file_) << hex; }
+    const std::string& Address() const { return address_; }
+
+private:
+    std::string address_;
+    std::string file_;
+    std::unique_ptr<PrinterSimProcess> sim_;
+};
+
+class StatusForm : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CreateTolvaneForms();
+        Form3->Show();
+    }
+    void StartAutoStatus()
+    {
+        ASSERT_EQ(Form3->Button3->Caption(), "Auto Status Star");
+        QTest::mouseClick(Form3->Button3, Qt::LeftButton);
+        EXPECT_EQ(Form3->Button3->Caption(), "Auto Status Stop");
+        EXPECT_TRUE(Form3->Timer1->Enabled());
+    }
+};
+
+TEST_F(StatusForm, StatusBytesOfThePrinterLightTheLampsAtEveryTick)
+{
+    StatusPrinter printer(0, "00000000");
+    PutPrinterInRow(1, printer.Address());
+    EXPECT_EQ(LampsOnScreen(), "----------");
+    StartAutoStatus();
+
+    const struct {
+        const char* status;
+        const char* lamps;
+    } cases[] = {
+        {"00000000", "GGGGGGRGGG"},
+        {"FFFFFFFF", "GRRRRRGRRR"},
+        {"20080300", "GRRRGGRGGG"},
+        {"20080100", "GRRRGGRGGG"},  // one bit of the pair: row 4 keeps its red
+        {"000000", "R---------"},   // an answer of three bytes: off-line, auto status goes on
+        {"44400C77", "GGGGRRGRGG"},
+    };
+    for (const auto& c : cases) {
+        printer.SetStatus(c.status);
+        EXPECT_TRUE(WaitUntil([&] { return LampsOnScreen() == c.lamps; }, 3000))
+            << c.status << " shows " << LampsOnScreen();
+        EXPECT_EQ(Form3->Button3->Caption(), "Auto Status Stop") << c.status;
+    }
+
+    // The toggle's stop: all grey and no further query changes them.
+    QTest::mouseClick(Form3->Button3, Qt::LeftButton);
+    EXPECT_EQ(Form3->Button3->Caption(), "Auto Status Star");
+    EXPECT_FALSE(Form3->Timer1->Enabled());
+    EXPECT_FALSE(Form3->ClientSocket1->Active());
+    EXPECT_EQ(LampsOnScreen(), "----------");
+    WaitUntil([] { return false; }, 1300);
+    EXPECT_EQ(LampsOnScreen(), "----------");
+}
+
+TEST_F(StatusForm, ARefusedConnectionStopsAutoStatusWithTheOffLinePattern)
+{
+    ModalBoxes boxes;
+    PutPrinterInRow(1, OwnLoopbackAddress(1));  // nothing listens there
+    StartAutoStatus();
+    ASSERT_TRUE(WaitUntil([] { return Form3->Button3->Caption() == "Auto Status Star"; }));
+    EXPECT_EQ(LampsOnScreen(), "R---------");
+    EXPECT_FALSE(Form3->Timer1->Enabled());
+    EXPECT_FALSE(Form3->ClientSocket1->Active());
+    EXPECT_TRUE(boxes.Seen().empty());
+}
+
+TEST_F(StatusForm, EachTickAsksThePrinterSelectedAtThatMoment)
+{
+    ModalBoxes boxes;
+    StatusPrinter first(0, "00000000");
+    StatusPrinter second(1, "FFFFFFFF");
+    PutPrinterInRow(1, first.Address());
+    PutPrinterInRow(2, second.Address());
+    SelectRow(1);
+    StartAutoStatus();
+    ASSERT_TRUE(WaitUntil([] { return LampsOnScreen() == "GGGGGGRGGG"; }));
+
+    SelectRow(2);
+    ASSERT_TRUE(WaitUntil([] { return LampsOnScreen() == "GRRRRRGRRR"; }, 3000));
+    EXPECT_EQ(Form3->Button3->Caption(), "Auto Status Stop");
+
+    // A row without a printer: the next tick fails its lookup and stops auto status.
+    SelectRow(3);
+    ASSERT_TRUE(WaitUntil([] { return Form3->Button3->Caption() == "Auto Status Star"; }, 3000));
+    EXPECT_EQ(LampsOnScreen(), "R---------");
+    EXPECT_TRUE(boxes.Seen().empty());
+}
+
+TEST_F(StatusForm, ReturnAndTheCloseBoxOnlyHideTheForm)
+{
+    StatusPrinter printer(0, "00000000");
+    PutPrinterInRow(1, printer.Address());
+    StartAutoStatus();
+    ASSERT_TRUE(WaitUntil([] { return LampsOnScreen() == "GGGGGGRGGG"; }));
+
+    // The close box hides the form; auto status goes on behind it.
+    Form3->close();
+    EXPECT_FALSE(Form3->isVisible());
+    EXPECT_TRUE(Form3->Timer1->Enabled());
+    printer.SetStatus("FFFFFFFF");
+    EXPECT_TRUE(WaitUntil([] { return LampsOnScreen() == "GRRRRRGRRR"; }, 3000));
+
+    Form3->Show();
+    QTest::mouseClick(Form3->Button2, Qt::LeftButton);
+    EXPECT_FALSE(Form3->isVisible());
+    EXPECT_FALSE(Form3->Timer1->Enabled());
+    EXPECT_EQ(Form3->Button3->Caption(), "Auto Status Star");
+    EXPECT_EQ(LampsOnScreen(), "----------");
+}
+
+TEST_F(StatusForm, TheDesignCaptionsAndTwoColumnsOfLamps)
+{
+    EXPECT_EQ(Form3->Caption(), "Check Printer Status");
+    EXPECT_EQ(Form3->Label111->Caption(), "Status List of the Printer ");
+    EXPECT_FALSE(Form3->Button4->Visible());
+    EXPECT_EQ(Form3->Button4->Caption(), "Check Status");
+    EXPECT_EQ(Form3->Timer1->Interval(), 1000);
+    EXPECT_EQ(Form3->ClientSocket1->Port(), 4000);
+    for (int i = 0; i < 5; ++i) {
+        const TStatusLamp& left = Form3->Lamps[static_cast<size_t>(i)];
+        const TStatusLamp& right = Form3->Lamps[static_cast<size_t>(i + 5)];
+        EXPECT_EQ(left.Grey->Top(), right.Grey->Top()) << i;
+        EXPECT_LT(left.Label->Left() + left.Label->Width(), right.Grey->Left()) << i;
+        EXPECT_EQ(left.Grey->Width(), 32);
+        EXPECT_EQ(left.Red->Left(), left.Grey->Left());
+        EXPECT_EQ(left.Green->Top(), left.Grey->Top());
+    }
+    EXPECT_EQ(Form3->findChild<TLabel*>("Label10")->Caption(), "Unrestorable error");
+}
+
+}  // namespace
