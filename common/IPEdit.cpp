@@ -1,7 +1,6 @@
 #include "IPEdit.h"
 
 #include <QApplication>
-#include <cstdlib>
 
 #include "IPAddressText.h"
 #include "IPEditLayout.h"
@@ -153,12 +152,12 @@ void TIPEdit::Enter() { Fields[0]->setFocus(); }
 
 void TIPEdit::FontChanged()
 {
-    update();
+    Invalidate();
     LayoutFields();
 }
 
 void TIPEdit::Resized()
 {
-    update();
+    Invalidate();
     LayoutFields();
 }

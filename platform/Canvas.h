@@ -27,11 +27,9 @@ struct TBrush {
 class TCanvasFont {
 public:
     void Assign(const TFont& font);
-    int Size() const { return font_.pointSize(); }
     void SetSize(int points);
     void SetBold(bool bold) { font_.setBold(bold); }
     TColor Color() const { return color_; }
-    void SetColor(TColor color) { color_ = color; }
     const QFont& QtFont() const { return font_; }
 
 private:

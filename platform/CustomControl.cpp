@@ -1,5 +1,7 @@
 #include "CustomControl.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,6 +15,7 @@ TCustomControl::TCustomControl(QWidget* parent) : QWidget(parent), TWinControl(t
                                    [this](QWidget* old, QWidget* now) { FocusChanged(old, now); });
 }
 
+// The children go in QWidget's destructor, which may move the focus; this part is gone then.
 TCustomControl::~TCustomControl() { QObject::disconnect(focusWatch_); }
 
 void TCustomControl::SetBorderStyle(TBorderStyle style)
@@ -47,12 +50,6 @@ TRect TCustomControl::ClientRect() const
 {
     const int e = EdgeWidth();
     return {0, 0, std::max(0, width() - 2 * e), std::max(0, height() - 2 * e)};
-}
-
-TRect TCustomControl::AdjustClientRect() const
-{
-    const TRect r = ClientRect();
-    return {r.Left + borderWidth_, r.Top + borderWidth_, r.Right - borderWidth_, r.Bottom - borderWidth_};
 }
 
 void TCustomControl::PlaceChild(QWidget* child, int left, int top, int width, int height)

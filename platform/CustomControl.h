@@ -16,7 +16,7 @@ public:
 
     TBorderStyle BorderStyle() const { return borderStyle_; }
     virtual void SetBorderStyle(TBorderStyle style);
-    // Inner border width: the client rectangle shrinks by it on every side.
+    // Inner border width (0 unless set): a frame that thick lies inside the client area.
     int BorderWidth() const { return borderWidth_; }
     void SetBorderWidth(int width);
 
@@ -25,8 +25,6 @@ public:
 
     // The client area (inside the outer border) in client coordinates: (0, 0) to its size.
     TRect ClientRect() const;
-    // The client rectangle less the inner border width.
-    TRect AdjustClientRect() const;
     // Where client coordinates start, in the widget's own coordinates.
     QPoint ClientOrigin() const;
 
