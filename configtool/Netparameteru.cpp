@@ -72,6 +72,7 @@ TForm2::TForm2()
     Edit1->SetBounds(blanksLeft + 4, Label1->Top() + Label1->Height() / 2 - 11, blanksWidth - 8, 22);
     Edit1->SetText("90");
     Edit1->SetMaxLength(3);
+    Edit1->SetImeMode(imSAlpha);
     Edit1->SetEnabled(false);
 
     RadioButton2 = Child<TRadioButton>(this, "RadioButton2", 24, 86);

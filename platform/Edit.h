@@ -4,6 +4,8 @@
 
 #include "Controls.h"
 
+enum TImeMode { imDontCare, imSAlpha };
+
 // A single-line edit with the classic edit's behaviour on top of QLineEdit: OnChange
 // after every change of the text (typed, pasted or set by code; setting the same text
 // changes nothing), the caret at column 0 after a text set by code (already when the
@@ -33,6 +35,8 @@ public:
     void SetAutoSelect(bool v) { autoSelect_ = v; }
     // Centred text on the edit's top line.
     void SetCentered(bool v) { setAlignment(v ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignVCenter); }
+    // imSAlpha: an input method, where there is one, starts in half-width alphanumeric input.
+    void SetImeMode(TImeMode mode) { setInputMethodHints(mode == imSAlpha ? Qt::ImhPreferLatin : Qt::ImhNone); }
 
     TNotifyEvent OnChange;
     TKeyPressEvent OnKeyPress;
