@@ -1,6 +1,5 @@
 #include "IPEdit.h"
 
-#include <QApplication>
 
 #include "IPAddressText.h"
 #include "IPEditLayout.h"
@@ -26,8 +25,10 @@ TIPEdit::TIPEdit(QWidget* parent) : TCustomControl(parent)
     for (int i = 0; i < 4; ++i) Fields[i] = new TIPFieldEdit(this, i);
     SetCursor(crIBeam);
     resize(125, 21);
-    // A new control shows the default face at 9 points, bold, until its Font is set.
-    QFont f(QApplication::font().family());
+    // A new control shows the default face at 9 points, bold, until its Font is set. The
+    // classic default face stands here as Arial (Liberation Sans): in the desktop's own face the
+    // bold dot may sit under the next field.
+    QFont f(QStringLiteral("Arial"));
     f.setPointSize(9);
     f.setBold(true);
     setFont(f);
