@@ -1,5 +1,11 @@
 #include "ClientSocket.h"
 
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QHostAddress>
 #include <QTcpSocket>
 #include <cerrno>
@@ -19,6 +25,17 @@ int ErrorNumber(QAbstractSocket::SocketError e)
     case QAbstractSocket::SocketResourceError: return ENOBUFS;
     default: return EIO;
     }
+}
+
+// Qt reports a reset by the peer like an orderly close and closes its descriptor. A second
+// descriptor of the same socket survives that and still tells the two apart: a reset
+// leaves the connection closed, an orderly close leaves it waiting for our own close.
+bool WasReset(int descriptor)
+{
+    tcp_info info{};
+    socklen_t length = sizeof info;
+    return descriptor >= 0 && ::getsockopt(descriptor, IPPROTO_TCP, TCP_INFO, &info, &length) == 0 &&
+           info.tcpi_state == TCP_CLOSE;
 }
 
 }  // namespace
@@ -59,14 +76,16 @@ void TClientSocket::Open()
     // Every notification goes through the event loop once more: Qt may report a failure
     // inside connectToHost itself, and the programs expect their events later.
     connected_ = false;
-    QObject::connect(s, &QTcpSocket::connected, this, [this] {
+    QObject::connect(s, &QTcpSocket::connected, this, [this, s] {
         connected_ = true;
+        watch_ = ::fcntl(static_cast<int>(s->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
         Post([this] { Connected(); });
     });
     QObject::connect(s, &QTcpSocket::readyRead, this, [this] { Post([this] { ReadyRead(); }); });
     QObject::connect(s, &QTcpSocket::errorOccurred, this, [this, s](QAbstractSocket::SocketError e) {
         if (e == QAbstractSocket::RemoteHostClosedError) {
-            Post([this] { PeerClosed(); });
+            const bool reset = WasReset(watch_);
+            Post([this, reset] { PeerClosed(reset); });
             return;
         }
         const bool connecting = !connected_;
@@ -94,6 +113,8 @@ void TClientSocket::Close()
     s->flush();
     s->abort();
     s->deleteLater();
+    if (watch_ >= 0) ::close(watch_);
+    watch_ = -1;
 }
 
 void TClientSocket::Post(const std::function<void()>& code)
@@ -126,8 +147,13 @@ void TClientSocket::Failed(TErrorEvent event, int code, const String& text)
         Guarded([&] { throw ESocketError("Socket error " + IntToStr(errorCode) + ": " + text); });
 }
 
-void TClientSocket::PeerClosed()
+void TClientSocket::PeerClosed(bool reset)
 {
+    const unsigned generation = generation_;
     if (socket_.socket_ && socket_.socket_->bytesAvailable() > 0) Fire(OnRead, this, &socket_);
+    if (reset && generation == generation_) {
+        Failed(eeDisconnect, ECONNRESET, "Connection reset by peer");
+        return;
+    }
     Close();
 }

@@ -63,12 +63,14 @@ private:
     void Connected();
     void ReadyRead();
     void Failed(TErrorEvent event, int code, const String& text);
-    void PeerClosed();
+    // The peer ended the connection; a reset is a failure, an orderly close is not.
+    void PeerClosed(bool reset);
 
     String host_;
     int port_ = 0;
     bool active_ = false;
     bool connected_ = false;
     unsigned generation_ = 0;
+    int watch_ = -1;  // a second descriptor of the connected socket, see PeerClosed
     TCustomWinSocket socket_;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <memory>
@@ -48,6 +50,7 @@ const char* EventName(TErrorEvent e)
     case eeConnect: return "connect";
     case eeLookup: return "lookup";
     case eeReceive: return "receive";
+    case eeDisconnect: return "disconnect";
     default: return "other";
     }
 }
@@ -170,6 +173,27 @@ TEST(ClientSocket, APeerThatClosesAfterAnsweringDeliversItsBytesAndNoError)
     ASSERT_TRUE(WaitUntil([&] { return !socket.Active(); }));
     WaitUntil([] { return false; }, 100);
     EXPECT_EQ(events.log, "connect;read abcd;");
+}
+
+// Qt takes a reset for an orderly close; the component must not: the connection failed.
+TEST(ClientSocket, APeerThatResetsTheConnectionIsAnErrorAfterItsBytes)
+{
+    Peer peer;
+    TClientSocket socket(nullptr);
+    Events events(socket);
+    socket.SetHost("127.0.0.1");
+    socket.SetPort(peer.Port());
+    socket.SetActive(true);
+    ASSERT_TRUE(WaitUntil([&] { return events.log == "connect;"; }));
+    QTcpSocket* c = peer.connections_[0];
+    c->write("ab");
+    c->flush();
+    ASSERT_TRUE(WaitUntil([&] { return events.log == "connect;read ab;"; }));
+    const linger resetOnClose{1, 0};
+    ::setsockopt(static_cast<int>(c->socketDescriptor()), SOL_SOCKET, SO_LINGER, &resetOnClose, sizeof resetOnClose);
+    c->abort();
+    ASSERT_TRUE(WaitUntil([&] { return !socket.Active(); }));
+    EXPECT_EQ(events.log, "connect;read ab;error disconnect coded;");
 }
 
 }  // namespace
