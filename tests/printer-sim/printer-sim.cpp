@@ -28,7 +28,8 @@
 //   status <hex>    every status query, with the bytes sent in answer
 //   print <hex>     the bytes of one print connection, written when it closes (or at exit)
 //
-// "ready" goes to stdout once every socket listens. SIGTERM or SIGINT ends the program.
+// "ready" goes to stdout once every socket listens. SIGTERM or SIGINT ends the program, and
+// so does the end of the process that started it.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -302,11 +303,13 @@ int main(int argc, char** argv) {
   std::printf("ready\n");
   std::fflush(stdout);
 
-  while (!stopRequested) {
+  // A test that dies without stopping us leaves us to init: then end as well.
+  const pid_t parent = ::getppid();
+  while (!stopRequested && ::getppid() == parent) {
     std::vector<pollfd> fds = {{udp, POLLIN, 0}, {statusListener, POLLIN, 0},
                                {printListener, POLLIN, 0}};
     for (const Connection& c : connections) fds.push_back({c.fd, POLLIN, 0});
-    if (::poll(fds.data(), fds.size(), -1) < 0) {
+    if (::poll(fds.data(), fds.size(), 500) < 0) {
       if (errno == EINTR) continue;
       fail(std::string("poll: ") + std::strerror(errno));
     }
