@@ -128,6 +128,16 @@ TEST_F(HostileSearch, RichTextAnswersLargestDatagramAndZeroBytesFillTheGridAsPla
     EXPECT_EQ(name->text(), "<b>x</b>");
     EXPECT_EQ(form_->StringGrid1->item(0, 3)->text(), "<img src=x>");
 
+    // The self-test command repeats the selected row's address in its message: as text.
+    ASSERT_EQ(form_->StringGrid1->Row(), 1);
+    ModalBoxes selfTest(50);
+    std::vector<Qt::TextFormat> formats;
+    selfTest.whileOpen = [&](QMessageBox* box) { formats.push_back(box->textFormat()); };
+    QTest::mouseClick(form_->Button8, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return !selfTest.Seen().empty() && !formats.empty(); }, 3000));
+    EXPECT_EQ(selfTest.Texts(), std::vector<std::string>{"Not connect to printer : <img src=x>.\rPlease Check!"});
+    EXPECT_EQ(formats, std::vector<Qt::TextFormat>{Qt::PlainText});
+
     // Each datagram is one line: the zero-filled and the empty one add empty lines, the
     // large one arrives whole. (The host's own packets, IGMP for one, add lines of their own.)
     const std::vector<String> lines = LogLines();
