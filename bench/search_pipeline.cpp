@@ -7,7 +7,6 @@
 #include <arpa/inet.h>
 
 #include <QtGlobal>
-#include <memory>
 #include <vector>
 
 #include "Application.h"
@@ -47,13 +46,7 @@ std::vector<std::vector<Byte>> Packets(int count)
 
 TForm1* MainForm()
 {
-    static std::unique_ptr<TApplication> application;
-    if (!application) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "bench_search_pipeline";
-        static char* argv[] = {name, nullptr};
-        application = std::make_unique<TApplication>(argc, argv);
+    if (!Form1) {
         Application->CreateForm(Form1);
         Form1->Show();
         Form1->FilterText = "includeSourse port3000";  // what every search builds
@@ -98,3 +91,14 @@ void BM_SearchPipeline(benchmark::State& state)
 BENCHMARK(BM_SearchPipeline)->Arg(0)->Arg(10000)->Arg(100000)->Iterations(20000);
 
 }  // namespace
+
+// The application lives on main's stack, so the forms go before Qt's own statics do.
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    TApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
