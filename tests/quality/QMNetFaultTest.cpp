@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <string>
 
 #include "DroppingPeer.h"
 #include "NetnsHarness.h"
+#include "PrinterSimProcess.h"
 #include "QMNetIO.h"
 
 namespace {
@@ -67,6 +69,34 @@ TEST(QMNetOpenFaults, AnAddressWithoutAHostOnTheLinkReturnsZeroWithinTheConnectT
     EXPECT_EQ(QMNetOpen("10.77.0.200", 5, 7), 0);
     EXPECT_LT(MsSince(start), 6500);
     EXPECT_EQ(QMNetClose(), 0);
+}
+
+// A printer whose connection stands but that never reads: once the buffers are full, the
+// send gives up after the second integer's time-out instead of blocking the program. The
+// printer's own kernel keeps taking bytes into its growing receive buffer for a little
+// while, and each step of progress starts the wait anew, so the send ends after a few
+// waits, not one.
+TEST(QMNetSendFaults, APrinterThatTakesNoMoreBytesEndsTheSendAfterTheSendTimeOut)
+{
+    const std::string address = OwnLoopbackAddress();
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(9100);
+    ::inet_pton(AF_INET, address.c_str(), &a.sin_addr);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);  // the connection waits in the queue, never read
+
+    ASSERT_EQ(QMNetOpen(address.c_str(), 5, 1), 1);
+    const std::string lots(64 << 20, 'x');
+    const auto start = Clock::now();
+    EXPECT_EQ(QMNetSend(lots.data(), static_cast<int>(lots.size())), 0);
+    EXPECT_GE(MsSince(start), 900);
+    EXPECT_LT(MsSince(start), 8000) << "the send must end a few 1 s waits after the printer stopped taking bytes";
+    const auto closing = Clock::now();
+    EXPECT_EQ(QMNetClose(), 1);
+    EXPECT_LT(MsSince(closing), 500) << "closing must not wait for the bytes left";
+    ::close(listener);
 }
 
 }  // namespace
