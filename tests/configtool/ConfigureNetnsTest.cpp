@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -29,6 +32,57 @@ const char* const Valid = "If you think that your changing is valid,Please selec
 // The set-parameter frames for the second printer, as hex: "B[", its MAC bytes (a zero
 // byte among them), "]YJKE02", "MORNELIX", "QM", then the command.
 std::string Frame(const std::string& command) { return "425B00AB00EF12345D594A4B4530324D4F524E454C4958514D" + command; }
+
+double NowMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// The PC's own broadcasts come back to a socket of its own on port 3000, stamped by the
+// system as they arrive: that shows when each frame went out.
+class SentFrames {
+public:
+    SentFrames()
+    {
+        fd_ = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        const int on = 1;
+        setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        setsockopt(fd_, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(3000);
+        EXPECT_EQ(bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a), 0) << strerror(errno);
+    }
+    ~SentFrames() { close(fd_); }
+
+    // The times (ms, realtime clock) of the frames that arrived since the last call.
+    std::vector<double> Take()
+    {
+        std::vector<double> times;
+        for (;;) {
+            char data[512];
+            char control[CMSG_SPACE(sizeof(timespec))];
+            iovec io{data, sizeof data};
+            msghdr m{};
+            m.msg_iov = &io;
+            m.msg_iovlen = 1;
+            m.msg_control = control;
+            m.msg_controllen = sizeof control;
+            if (recvmsg(fd_, &m, 0) < 0) return times;
+            for (cmsghdr* c = CMSG_FIRSTHDR(&m); c; c = CMSG_NXTHDR(&m, c)) {
+                if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_TIMESTAMPNS) continue;
+                timespec t{};
+                memcpy(&t, CMSG_DATA(c), sizeof t);
+                times.push_back(t.tv_sec * 1e3 + t.tv_nsec / 1e6);
+            }
+        }
+    }
+
+private:
+    int fd_ = -1;
+};
 
 class ConfigurePrinters : public ::testing::Test {
 protected:
@@ -209,9 +263,15 @@ TEST_F(ConfigurePrinters, SetParameterSendsTheFramesOfItsPathOrNothing)
         Form2->CheckBox3->SetChecked(false);
         c.setUp();
         ModalBoxes boxes;
+        TCursor cursorWhileShown = crDefault;
+        boxes.whileOpen = [&](QMessageBox*) { cursorWhileShown = Screen->Cursor(); };
         QTest::mouseClick(Form2->Button1, Qt::LeftButton);
         EXPECT_EQ(boxes.Texts(), std::vector<std::string>{c.message}) << c.name;
         EXPECT_EQ(FramesReceived(1), c.frames) << c.name;
+        // The click's own message comes before the cursor returns; a conversion error is
+        // shown by the default handler once the click has ended.
+        const bool ownMessage = c.message.find("is not a valid integer value") == std::string::npos;
+        EXPECT_EQ(cursorWhileShown, ownMessage ? crHourGlass : crDefault) << c.name;
         EXPECT_EQ(Screen->Cursor(), crDefault) << c.name;
         EXPECT_FALSE(Form1->IdUDPClient1->Active()) << c.name;
     }
@@ -221,21 +281,94 @@ TEST_F(ConfigurePrinters, RebootReadsTheMacCellAndRefusesABadOne)
 {
     const struct {
         const char* cell;
+        bool hasAddress;
         std::string message;
         std::vector<std::string> frames;
     } cases[] = {
-        {"00AB00EF1234;", "", {"425B00AB00EF12345D454A4B453032"}},
-        {"00 AB 00 EF 12 34", "", {"425B00AB00EF12345D454A4B453032"}},
-        {"00AB00EF12", "'$' is not a valid integer value", {}},
+        {"00AB00EF1234;", true, "", {"425B00AB00EF12345D454A4B453032"}},
+        {"00 AB 00 EF 12 34", true, "", {"425B00AB00EF12345D454A4B453032"}},
+        {"00AB00EF12", true, "'$' is not a valid integer value", {}},
+        {"00AB00EF1234;", false, "Please select a existent printer!", {}},
     };
     for (const auto& c : cases) {
-        PutPrinterInRow(1, net_->PrinterAddress(1), c.cell);
+        PutPrinterInRow(1, c.hasAddress ? net_->PrinterAddress(1) : "", c.cell);
         ModalBoxes boxes;
         QTest::mouseClick(Form1->Button9, Qt::LeftButton);
         EXPECT_EQ(boxes.Texts(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message})
             << c.cell;
         EXPECT_EQ(FramesReceived(1), c.frames) << c.cell;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Each frame waits its pause before and after it goes out, the only pacing the printers get.
+TEST_F(ConfigurePrinters, EveryFrameKeepsItsPausesBeforeAndAfter)
+{
+    struct Pause {
+        double before, after;
+    };
+    const struct {
+        const char* name;
+        std::function<void()> setUp;
+        TButton* button;
+        std::vector<Pause> pauses;
+    } cases[] = {
+        {"restore", [] { Form2->CheckBox3->SetChecked(true); }, Form2->Button1, {{50, 50}}},
+        {"dhcp",
+         [] {
+             Form2->CheckBox3->SetChecked(false);
+             Form2->RadioButton1->SetChecked(true);
+         },
+         Form2->Button1, {{30, 30}, {30, 30}}},
+        {"fixed", [] { Form2->RadioButton2->SetChecked(true); }, Form2->Button1,
+         {{30, 10}, {30, 10}, {30, 10}, {30, 30}}},
+        {"reboot", [] {}, Form1->Button9, {{10, 10}}},
+    };
+    // Room for the system's own delay in stamping a frame; every pause is longer.
+    constexpr double slack = 2;
+    SentFrames sent;
+    PutPrinterInRow(1, net_->PrinterAddress(1), "00AB00EF1234;");
+    Form2->Show();
+    for (const auto& c : cases) {
+        c.setUp();
+        double shownAt = 0;
+        ModalBoxes boxes;
+        boxes.whileOpen = [&](QMessageBox*) {
+            if (shownAt == 0) shownAt = NowMs();
+        };
+        const double clickedAt = NowMs();
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        const double endedAt = shownAt != 0 ? shownAt : NowMs();
+
+        ASSERT_EQ(FramesReceived(1).size(), c.pauses.size()) << c.name;
+        const std::vector<double> at = sent.Take();
+        ASSERT_EQ(at.size(), c.pauses.size()) << c.name;
+        EXPECT_GE(at.front() - clickedAt, c.pauses.front().before - slack) << c.name;
+        for (size_t i = 0; i + 1 < at.size(); ++i)
+            EXPECT_GE(at[i + 1] - at[i], c.pauses[i].after + c.pauses[i + 1].before - slack) << c.name << " frame " << i;
+        EXPECT_GE(endedAt - at.back(), c.pauses.back().after - slack) << c.name;
+    }
+}
+
+// A send that fails is the client's error, shown by the default handler: no closing message.
+TEST_F(ConfigurePrinters, ASendThatFailsEndsTheClickWithTheClientsError)
+{
+    std::string error;
+    // The limited broadcast follows the default route; without it no frame can go out.
+    ASSERT_TRUE(NetnsHarness::Ip({"-n", net_->PcNamespace(), "route", "del", "default"}, &error)) << error;
+    PutPrinterInRow(1, net_->PrinterAddress(1), "00AB00EF1234;");
+    Form2->Show();
+    Form2->CheckBox3->SetChecked(false);
+    Form2->RadioButton2->SetChecked(true);
+    ModalBoxes boxes;
+    QTest::mouseClick(Form2->Button1, Qt::LeftButton);
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_EQ(boxes.Texts()[0], "Socket Error # " + std::to_string(ENETUNREACH) + "\r\n" + strerror(ENETUNREACH));
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+    EXPECT_TRUE(FramesReceived(1).empty());
 }
 
 }  // namespace

@@ -16,13 +16,14 @@ protected:
     void SetUp() override { CreateTolvaneForms(); }
 };
 
+// The reboot broadcasts, so its refusal is tested inside a private namespace (ConfigureNetnsTest).
 TEST_F(PrinterCommands, EveryCommandRefusesARowWithoutAnAddress)
 {
     // Before any search, and on an empty row below the found printers.
     for (int printers : {0, 2}) {
         for (int row = 1; row <= printers; ++row) PutPrinterInRow(row, "127.0.0." + std::to_string(row));
         SelectRow(printers + 1);
-        for (TButton* button : {Form1->Button5, Form1->Button7, Form1->Button8, Form1->Button9}) {
+        for (TButton* button : {Form1->Button5, Form1->Button7, Form1->Button8}) {
             ModalBoxes boxes;
             QTest::mouseClick(button, Qt::LeftButton);
             EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Please select a existent printer!"})
