@@ -68,14 +68,23 @@ struct Events {
     std::string log;
 };
 
-TEST(ClientSocket, ConnectsSendsAndReadsWithEventsFromTheEventLoop)
-{
+// A socket whose events are logged, and a peer for it on loopback.
+class ClientSocketToPeer : public ::testing::Test {
+protected:
+    void Connect()
+    {
+        socket.SetHost("127.0.0.1");
+        socket.SetPort(peer.Port());
+        socket.SetActive(true);
+    }
     Peer peer;
-    TClientSocket socket(nullptr);
-    Events events(socket);
-    socket.SetHost("127.0.0.1");
-    socket.SetPort(peer.Port());
-    socket.SetActive(true);
+    TClientSocket socket{nullptr};
+    Events events{socket};
+};
+
+TEST_F(ClientSocketToPeer, ConnectsSendsAndReadsWithEventsFromTheEventLoop)
+{
+    Connect();
     EXPECT_TRUE(socket.Active());
     EXPECT_EQ(events.log, "");  // nothing inside the call that started the connection
 
@@ -90,17 +99,13 @@ TEST(ClientSocket, ConnectsSendsAndReadsWithEventsFromTheEventLoop)
     EXPECT_EQ(events.log, "connect;read " + String("\x00\x12\x00\x0f", 4) + ";");
 }
 
-TEST(ClientSocket, BytesSentRightBeforeDeactivatingStillArrive)
+TEST_F(ClientSocketToPeer, BytesSentRightBeforeDeactivatingStillArrive)
 {
-    Peer peer;
-    TClientSocket socket(nullptr);
-    socket.SetHost("127.0.0.1");
-    socket.SetPort(peer.Port());
     socket.OnConnect = [&](TObject*, TCustomWinSocket* s) {
         s->SendText(String("\x1D\x28\x41\x02\x00\x00\x02", 7));
         socket.SetActive(false);
     };
-    socket.SetActive(true);
+    Connect();
     ASSERT_TRUE(WaitUntil([&] { return !peer.closed_.empty(); }));
     EXPECT_FALSE(socket.Active());
     EXPECT_EQ(peer.received_[0], QByteArray("\x1D\x28\x41\x02\x00\x00\x02", 7));
@@ -142,14 +147,9 @@ TEST(ClientSocket, AnErrorLeftUnhandledIsRaisedToTheDefaultHandler)
     EXPECT_EQ(boxes.Texts()[0].rfind("Socket error ", 0), 0u) << boxes.Texts()[0];
 }
 
-TEST(ClientSocket, NoEventOfAnEndedConnectionArrivesLater)
+TEST_F(ClientSocketToPeer, NoEventOfAnEndedConnectionArrivesLater)
 {
-    Peer peer;
-    TClientSocket socket(nullptr);
-    Events events(socket);
-    socket.SetPort(peer.Port());
-    socket.SetHost("127.0.0.1");
-    socket.SetActive(true);
+    Connect();
     socket.SetActive(false);
     socket.SetHost("");
     socket.SetActive(true);
@@ -159,14 +159,9 @@ TEST(ClientSocket, NoEventOfAnEndedConnectionArrivesLater)
     EXPECT_EQ(events.log, "");
 }
 
-TEST(ClientSocket, APeerThatClosesAfterAnsweringDeliversItsBytesAndNoError)
+TEST_F(ClientSocketToPeer, APeerThatClosesAfterAnsweringDeliversItsBytesAndNoError)
 {
-    Peer peer;
-    TClientSocket socket(nullptr);
-    Events events(socket);
-    socket.SetHost("127.0.0.1");
-    socket.SetPort(peer.Port());
-    socket.SetActive(true);
+    Connect();
     ASSERT_TRUE(WaitUntil([&] { return !peer.connections_.empty(); }));
     peer.connections_[0]->write("abcd");
     peer.connections_[0]->disconnectFromHost();
@@ -176,14 +171,9 @@ TEST(ClientSocket, APeerThatClosesAfterAnsweringDeliversItsBytesAndNoError)
 }
 
 // Qt takes a reset for an orderly close; the component must not: the connection failed.
-TEST(ClientSocket, APeerThatResetsTheConnectionIsAnErrorAfterItsBytes)
+TEST_F(ClientSocketToPeer, APeerThatResetsTheConnectionIsAnErrorAfterItsBytes)
 {
-    Peer peer;
-    TClientSocket socket(nullptr);
-    Events events(socket);
-    socket.SetHost("127.0.0.1");
-    socket.SetPort(peer.Port());
-    socket.SetActive(true);
+    Connect();
     ASSERT_TRUE(WaitUntil([&] { return events.log == "connect;"; }));
     QTcpSocket* c = peer.connections_[0];
     c->write("ab");
