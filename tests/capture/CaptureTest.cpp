@@ -55,50 +55,40 @@ struct Recorder {
     }
 };
 
-// Sends one UDP datagram from the calling thread's namespace; port 0 binds none.
-void SendUdp(const std::string& to, uint16_t toPort, uint16_t fromPort, const std::string& payload)
-{
-    int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(fd, 0);
-    int on = 1;
-    setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
-    if (fromPort) {
-        sockaddr_in from{};
-        from.sin_family = AF_INET;
-        from.sin_port = htons(fromPort);
-        ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from), 0) << strerror(errno);
-    }
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(toPort);
-    inet_pton(AF_INET, to.c_str(), &a.sin_addr);
-    ASSERT_EQ(sendto(fd, payload.data(), payload.size(), 0, reinterpret_cast<sockaddr*>(&a), sizeof a),
-              ssize_t(payload.size()))
-        << strerror(errno);
-    close(fd);
-}
-
 bool IsOpen(int fd) { return fcntl(fd, F_GETFD) != -1; }
 
-#define NAMESPACES_OR_SKIP(net, printers)                                          \
-    std::string why;                                                               \
-    auto net = NetnsHarness::Create(printers, why);                                \
-    if (!net) GTEST_SKIP() << "network namespaces unavailable: " << why
+// A component and its recorder, with this thread in the PC namespace of a harness.
+class LiveCapture : public ::testing::Test {
+protected:
+    // Skips the test where namespaces cannot be made.
+    void Enter(int printers)
+    {
+        std::string why;
+        net = NetnsHarness::Create(printers, why);
+        if (!net) GTEST_SKIP() << "network namespaces unavailable: " << why;
+        net->EnterPc();
+        rec.Attach(cap);
+    }
+
+    std::unique_ptr<NetnsHarness> net;
+    Tcap_ip cap{nullptr};
+    Recorder rec;
+};
+
+#define ENTER_OR_SKIP(printers) \
+    Enter(printers);            \
+    if (IsSkipped()) return
 
 }  // namespace
 
-TEST(Capture, DatagramFromAnotherHostArrivesDecoded)
+TEST_F(LiveCapture, DatagramFromAnotherHostArrivesDecoded)
 {
-    NAMESPACES_OR_SKIP(net, 1);
-    net->EnterPc();
-    Tcap_ip cap(nullptr);
-    Recorder rec;
-    rec.Attach(cap);
+    ENTER_OR_SKIP(1);
     cap.StartCapture();
     ASSERT_EQ(cap.LocalIPs, std::vector<String>{net->PcAddress()});
 
     const std::string answer = "ID:1\r\nDEVICENAME:QM-01\r\nIP:x\r\n";  // 30 bytes
-    net->RunIn(net->PrinterNamespace(0), [&] { SendUdp(net->PcAddress(), 50000, 3000, answer); });
+    net->RunIn(net->PrinterNamespace(0), [&] { NetnsHarness::SendUdp(net->PcAddress(), 50000, answer, 3000); });
 
     ASSERT_TRUE(WaitUntil([&] { return rec.Find("UDP", net->PrinterAddress(0), net->PcAddress()); }, 3000));
     const Captured& p = *rec.Find("UDP", net->PrinterAddress(0), net->PcAddress());
@@ -114,16 +104,12 @@ TEST(Capture, DatagramFromAnotherHostArrivesDecoded)
     EXPECT_TRUE(rec.errors.empty()) << rec.errors.front();
 }
 
-TEST(Capture, OwnOutgoingBroadcastIsSeen)
+TEST_F(LiveCapture, OwnOutgoingBroadcastIsSeen)
 {
-    NAMESPACES_OR_SKIP(net, 1);
-    net->EnterPc();
-    Tcap_ip cap(nullptr);
-    Recorder rec;
-    rec.Attach(cap);
+    ENTER_OR_SKIP(1);
     cap.StartCapture();
 
-    SendUdp("255.255.255.255", 3000, 0, "B[]G");
+    NetnsHarness::SendUdp("255.255.255.255", 3000, "B[]G");
 
     ASSERT_TRUE(WaitUntil([&] { return rec.Find("UDP", net->PcAddress(), "255.255.255.255"); }, 3000));
     const Captured& p = *rec.Find("UDP", net->PcAddress(), "255.255.255.255");
@@ -131,13 +117,9 @@ TEST(Capture, OwnOutgoingBroadcastIsSeen)
     EXPECT_EQ(p.data, "B[]G");
 }
 
-TEST(Capture, EachStartOpensOneSocketPerAddressFoundThen)
+TEST_F(LiveCapture, EachStartOpensOneSocketPerAddressFoundThen)
 {
-    NAMESPACES_OR_SKIP(net, 1);
-    net->EnterPc();
-    Tcap_ip cap(nullptr);
-    Recorder rec;
-    rec.Attach(cap);
+    ENTER_OR_SKIP(1);
     auto addAddress = [&](const std::string& address) {
         std::string error;
         ASSERT_TRUE(NetnsHarness::Ip({"-n", net->PcNamespace(), "addr", "add", address + "/24", "dev",
@@ -170,19 +152,15 @@ TEST(Capture, EachStartOpensOneSocketPerAddressFoundThen)
     EXPECT_TRUE(rec.errors.empty()) << rec.errors.front();
 }
 
-TEST(Capture, OneNotificationReadsOnePacketAndOnlyItsOwnNumber)
+TEST_F(LiveCapture, OneNotificationReadsOnePacketAndOnlyItsOwnNumber)
 {
-    NAMESPACES_OR_SKIP(net, 0);
-    net->EnterPc();
-    Tcap_ip cap(nullptr);
-    Recorder rec;
-    rec.Attach(cap);
+    ENTER_OR_SKIP(0);
     cap.StartCapture();
     ASSERT_EQ(cap.LocalIPs.size(), 1u);
 
     // No events are handled here, so only the direct calls below read.
-    SendUdp("255.255.255.255", 3000, 0, "first");
-    SendUdp("255.255.255.255", 3000, 0, "second");
+    NetnsHarness::SendUdp("255.255.255.255", 3000, "first");
+    NetnsHarness::SendUdp("255.255.255.255", 3000, "second");
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
 
     for (int outside : {CapSocketMessageBase - 1, CapSocketMessageBase + 1, CapSocketMessageBase + 20}) {
@@ -197,19 +175,18 @@ TEST(Capture, OneNotificationReadsOnePacketAndOnlyItsOwnNumber)
     EXPECT_EQ(rec.packets[1].data, "second");
 }
 
-TEST(Capture, ClosedHandlesAreNeverReadOrClosedAgain)
+TEST_F(LiveCapture, ClosedHandlesAreNeverReadOrClosedAgain)
 {
-    NAMESPACES_OR_SKIP(net, 0);
-    net->EnterPc();
-    Recorder rec;
+    ENTER_OR_SKIP(0);
+    Recorder own;
     int reused = -1;
     {
-        Tcap_ip cap(nullptr);
-        rec.Attach(cap);
-        cap.StopCapture();  // before the first start: nothing to do
-        cap.StartCapture();
-        const int old = cap.Sockets.at(0);
-        cap.StopCapture();
+        Tcap_ip component(nullptr);  // its destructor is part of the test
+        own.Attach(component);
+        component.StopCapture();  // before the first start: nothing to do
+        component.StartCapture();
+        const int old = component.Sockets.at(0);
+        component.StopCapture();
 
         // The system hands the closed number to another socket, which has a datagram waiting.
         int other = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
@@ -227,32 +204,28 @@ TEST(Capture, ClosedHandlesAreNeverReadOrClosedAgain)
         getsockname(reused, reinterpret_cast<sockaddr*>(&a), &len);
         ASSERT_EQ(sendto(reused, "mine", 4, 0, reinterpret_cast<sockaddr*>(&a), sizeof a), 4);
 
-        cap.WndMethod(CapSocketMessageBase);  // a notification still queued for the closed socket
-        cap.StopCapture();
-        cap.StopCapture();
+        component.WndMethod(CapSocketMessageBase);  // a notification still queued for the closed socket
+        component.StopCapture();
+        component.StopCapture();
     }  // and the destructor
     ASSERT_TRUE(IsOpen(reused));
     char buf[8];
     EXPECT_EQ(recv(reused, buf, sizeof buf, MSG_DONTWAIT), 4) << "the datagram was taken";
     close(reused);
-    EXPECT_TRUE(rec.packets.empty());
-    EXPECT_TRUE(rec.errors.empty()) << rec.errors.front();
+    EXPECT_TRUE(own.packets.empty());
+    EXPECT_TRUE(own.errors.empty()) << own.errors.front();
 }
 
-TEST(Capture, AnswersWaitWhileTheProgramSleeps)
+TEST_F(LiveCapture, AnswersWaitWhileTheProgramSleeps)
 {
-    NAMESPACES_OR_SKIP(net, 1);
-    net->EnterPc();
-    Tcap_ip cap(nullptr);
-    Recorder rec;
-    rec.Attach(cap);
+    ENTER_OR_SKIP(1);
     cap.StartCapture();
 
     // Far more than a socket's default receive buffer holds.
     const int answers = 400;
     const std::string answer(1400, 'a');
     net->RunIn(net->PrinterNamespace(0), [&] {
-        for (int i = 0; i < answers; ++i) SendUdp("255.255.255.255", 3000, 3000, answer);
+        for (int i = 0; i < answers; ++i) NetnsHarness::SendUdp("255.255.255.255", 3000, answer, 3000);
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(500));  // reads nothing, as the search's sleep
 
@@ -265,16 +238,12 @@ TEST(Capture, AnswersWaitWhileTheProgramSleeps)
     EXPECT_EQ(fromPrinter(), answers);
 }
 
-TEST(Capture, WithoutAnAddressReportsAndReturns)
+TEST_F(LiveCapture, WithoutAnAddressReportsAndReturns)
 {
-    NAMESPACES_OR_SKIP(net, 0);
+    ENTER_OR_SKIP(0);
     std::string error;
     ASSERT_TRUE(NetnsHarness::Ip({"-n", net->PcNamespace(), "link", "set", net->PcInterface(), "down"}, &error))
         << error;
-    net->EnterPc();
-    Tcap_ip cap(nullptr);
-    Recorder rec;
-    rec.Attach(cap);
     EXPECT_NO_THROW(cap.StartCapture());
     EXPECT_TRUE(cap.LocalIPs.empty());
     EXPECT_TRUE(cap.Sockets.empty());
@@ -322,7 +291,9 @@ TEST(Capture, WithoutTheCapabilityStartRaises)
         ExpectStartRaisesForLackOfCapability();
         return;
     }
-    NAMESPACES_OR_SKIP(net, 0);
+    std::string why;
+    auto net = NetnsHarness::Create(0, why);
+    if (!net) GTEST_SKIP() << "network namespaces unavailable: " << why;
     net->RunIn(net->PcNamespace(), [] {
         ASSERT_TRUE(DropNetRaw()) << strerror(errno);
         ExpectStartRaisesForLackOfCapability();

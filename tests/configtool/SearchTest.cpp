@@ -111,12 +111,30 @@ TEST_F(Search, FindsBothPrintersAndStartsEachSearchFromAnEmptyGrid)
         EXPECT_EQ(sim->RecordLines(), std::vector<std::string>{"udp 425B5D47"});
     }
 
+    // The capture stopped with the search: a late answer reaches neither the log nor the grid.
+    const String log = form_->Memo1->Text();
+    net_->RunIn(net_->PrinterNamespace(0),
+                [&] { NetnsHarness::SendUdp(net_->PcAddress(), 50000, "ID:3;IP:10.77.0.99;", 3000); });
+    WaitUntil([] { return false; }, 300);
+    EXPECT_EQ(form_->Memo1->Text(), log);
+    EXPECT_EQ(GridRow(3), std::vector<String>(8));
+
     // With the second printer gone, the next search shows only the first one.
     sims_[1].reset();
     StartPrinter(0);
     EXPECT_EQ(ClickSearch(), std::vector<std::string>{"Search printer completely!"});
     ExpectPrinterRows({0});
     for (int r = 2; r <= 50; ++r) EXPECT_EQ(GridRow(r), std::vector<String>(8)) << "row " << r;
+}
+
+// An emptied filter control is reported, and the search goes on keeping every packet.
+TEST_F(Search, EmptyFilterControlIsReportedAndTheSearchGoesOn)
+{
+    form_->Edit5->SetText("");
+    EXPECT_EQ(ClickSearch(), (std::vector<std::string>{"error 0!", "Search printer completely!"}));
+    EXPECT_EQ(form_->FilterText, "");
+    ExpectPrinterRows({0, 1});
+    EXPECT_EQ(Screen->Cursor(), crDefault);
 }
 
 // Without CAP_NET_RAW the capture cannot start: its message is shown, nothing is sent,

@@ -1,11 +1,14 @@
 #include "NetnsHarness.h"
 
+#include <arpa/inet.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -137,6 +140,35 @@ void WriteProcSys(const char* path, const char* value) {
 
 bool NetnsHarness::Ip(const std::vector<std::string>& args, std::string* error) {
     return RunIp(args, nullptr, error);
+}
+
+void NetnsHarness::SendUdp(const std::string& to, uint16_t toPort, const std::string& payload,
+                          uint16_t fromPort) {
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_port = htons(toPort);
+    if (inet_pton(AF_INET, to.c_str(), &target.sin_addr) != 1)
+        throw std::runtime_error("not an address: " + to);
+    int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) throw std::runtime_error(std::string("socket: ") + strerror(errno));
+    auto fail = [fd](const std::string& what) {
+        std::string why = what + ": " + strerror(errno);
+        close(fd);
+        throw std::runtime_error(why);
+    };
+    int on = 1;
+    if (setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0) fail("SO_BROADCAST");
+    if (fromPort) {
+        sockaddr_in from{};
+        from.sin_family = AF_INET;
+        from.sin_port = htons(fromPort);
+        if (bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0)
+            fail("bind port " + std::to_string(fromPort));
+    }
+    if (sendto(fd, payload.data(), payload.size(), 0, reinterpret_cast<sockaddr*>(&target), sizeof target) !=
+        ssize_t(payload.size()))
+        fail("sendto " + to);
+    close(fd);
 }
 
 std::unique_ptr<NetnsHarness> NetnsHarness::Create(int printers, std::string& whyNot) {

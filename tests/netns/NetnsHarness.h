@@ -4,6 +4,7 @@
 // Nothing is added to the host's own namespace, so no datagram ever leaves the machine.
 #include <sys/types.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +36,11 @@ public:
     // Starts a program inside a namespace (ip netns exec); returns its pid. The program
     // is killed when the calling thread dies, so call it from the test's main thread.
     pid_t Spawn(const std::string& ns, const std::vector<std::string>& argv);
+
+    // Sends one UDP datagram (broadcast allowed) from the calling thread's namespace, from
+    // fromPort unless it is 0; throws on failure. Call it only inside one of our namespaces.
+    static void SendUdp(const std::string& to, uint16_t toPort, const std::string& payload,
+                        uint16_t fromPort = 0);
 
     // Runs the ip command with the given arguments; false and its error text on failure.
     static bool Ip(const std::vector<std::string>& args, std::string* error = nullptr);

@@ -61,18 +61,7 @@ TEST(NetnsHarness, BroadcastFromThePcReachesEveryPrinter) {
     int receivers[2];
     for (int i = 0; i < 2; ++i) net->RunIn(net->PrinterNamespace(i), [&] { receivers[i] = BoundUdpSocket(); });
 
-    net->RunIn(net->PcNamespace(), [] {
-        int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        int on = 1;
-        setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(kPort);
-        to.sin_addr.s_addr = htonl(INADDR_BROADCAST);
-        ASSERT_EQ(sendto(fd, "hello", 5, 0, reinterpret_cast<sockaddr*>(&to), sizeof to), 5)
-            << strerror(errno);
-        close(fd);
-    });
+    net->RunIn(net->PcNamespace(), [] { NetnsHarness::SendUdp("255.255.255.255", kPort, "hello"); });
 
     for (int i = 0; i < 2; ++i) {
         std::string from;
@@ -90,13 +79,7 @@ TEST(NetnsHarness, UnicastReachesOnlyItsPrinter) {
     int receivers[2];
     for (int i = 0; i < 2; ++i) net->RunIn(net->PrinterNamespace(i), [&] { receivers[i] = BoundUdpSocket(); });
     net->EnterPc();  // the main thread's own sockets now live in the PC namespace
-    int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(kPort);
-    inet_pton(AF_INET, net->PrinterAddress(1).c_str(), &to.sin_addr);
-    ASSERT_EQ(sendto(fd, "one", 3, 0, reinterpret_cast<sockaddr*>(&to), sizeof to), 3);
-    close(fd);
+    NetnsHarness::SendUdp(net->PrinterAddress(1), kPort, "one");
 
     std::string from;
     EXPECT_EQ(ReceiveOne(receivers[1], from), "one");
