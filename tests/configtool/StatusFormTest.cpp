@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "CheckStatusu.h"
+#include "LampPictures.h"
 #include "ModalBox.h"
 #include "PrinterSimProcess.h"
 #include "TolvaneForms.h"
@@ -176,6 +179,37 @@ TEST_F(StatusForm, TheDesignCaptionsAndTwoColumnsOfLamps)
         EXPECT_EQ(left.Green->Top(), left.Grey->Top());
     }
     EXPECT_EQ(Form3->findChild<TLabel*>("Label10")->Caption(), "Unrestorable error");
+    for (const TStatusLamp& lamp : Form3->Lamps) {
+        EXPECT_EQ(lamp.Grey->Picture(), LampPicture(TLampColour::Grey)) << lamp.Grey->Name();
+        EXPECT_EQ(lamp.Red->Picture(), LampPicture(TLampColour::Red)) << lamp.Red->Name();
+        EXPECT_EQ(lamp.Green->Picture(), LampPicture(TLampColour::Green)) << lamp.Green->Name();
+    }
+}
+
+// Round (the corners transparent), lit from the upper left, and each of its own colour.
+TEST(LampPicture, ARoundShadedLampOfItsColour)
+{
+    const struct {
+        TLampColour colour;
+        const char* name;
+        std::function<bool(const QColor&)> looks;
+    } cases[] = {
+        {TLampColour::Grey, "grey",
+         [](const QColor& c) { return std::abs(c.red() - c.green()) < 12 && std::abs(c.green() - c.blue()) < 12; }},
+        {TLampColour::Red, "red", [](const QColor& c) { return c.red() > c.green() + 80 && c.red() > c.blue() + 80; }},
+        {TLampColour::Green, "green",
+         [](const QColor& c) { return c.green() > c.red() + 80 && c.green() > c.blue() + 80; }},
+    };
+    for (const auto& c : cases) {
+        const QImage picture = LampPicture(c.colour);
+        EXPECT_EQ(picture.size(), QSize(32, 32)) << c.name;
+        for (const QPoint corner : {QPoint(0, 0), QPoint(31, 0), QPoint(0, 31), QPoint(31, 31)})
+            EXPECT_EQ(picture.pixelColor(corner).alpha(), 0) << c.name;
+        const QColor body = picture.pixelColor(18, 18);
+        EXPECT_EQ(body.alpha(), 255) << c.name;
+        EXPECT_TRUE(c.looks(body)) << c.name << " body " << body.name().toStdString();
+        EXPECT_GT(picture.pixelColor(11, 10).lightness(), picture.pixelColor(24, 24).lightness()) << c.name;
+    }
 }
 
 }  // namespace
