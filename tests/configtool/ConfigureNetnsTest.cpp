@@ -1,6 +1,5 @@
 // The parameter form and the reboot command against simulated printers in private
 // network namespaces: the configuration frames are broadcasts, which never leave them.
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -113,13 +112,7 @@ protected:
     std::vector<std::string> FramesReceived(int i)
     {
         const std::string marker = "fence " + std::to_string(++fences_);
-        int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(3000);
-        inet_pton(AF_INET, net_->PrinterAddress(i).c_str(), &to.sin_addr);
-        sendto(fd, marker.data(), marker.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
-        close(fd);
+        NetnsHarness::SendUdp(net_->PrinterAddress(i), 3000, marker);
 
         const std::string markerLine = "udp " + HexOf(marker);
         std::vector<std::string> lines;
