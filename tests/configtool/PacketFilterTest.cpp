@@ -65,6 +65,9 @@ TEST(PacketFilter, FiveRulesFirstOneDecides)
         {"ContentMissingDrops", "包含内容", {"包含", "内容", "xyz"}, true},
         {"ContentExcludedDrops", "排除内容", {"排除", "内容", "EF"}, true},
         {"ContentExcludedMissingKeeps", "排除内容", {"排除", "内容", "xyz"}, false},
+        // The English items of the program's own combo boxes match no rule: all is kept.
+        {"EnglishExceptKeeps", "except协议UDP", {"except", "协议", "UDP"}, false},
+        {"EnglishIncludeOtherPortKeeps", "includeSourse port4000", {"include", "Sourse port", "4000"}, false},
         {"UnknownKeeps", "something else", {"except", "Sourse port", "3000"}, false},
     };
     for (const Case& c : cases) {

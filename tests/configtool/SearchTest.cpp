@@ -152,8 +152,8 @@ TEST_F(Search, CaptureThatCannotStartEndsTheSearchBeforeTheRequest)
     syscall(SYS_capset, &header, saved);
 
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0], "Search printer completely!");
-    EXPECT_FALSE(boxes[0].empty());
+    EXPECT_NE(boxes[0].find("CAP_NET_RAW"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("setcap cap_net_raw+ep"), std::string::npos) << boxes[0];
     EXPECT_EQ(Screen->Cursor(), crDefault);
     EXPECT_FALSE(form_->IdUDPClient1->Active());
     for (auto& sim : sims_) {
