@@ -157,16 +157,16 @@ bool Tcap_ip::CheckSocketError(int result)
 {
     if (result != -1) return false;
     int error = errno;
-    if (OnError) OnError(ErrorReport(error));
+    Fire(OnError, ErrorReport(error));
     return true;
 }
 
 void Tcap_ip::ParsePacket(const String& ip, const Byte* buffer, int count)
 {
     std::optional<DecodedPacket> p = DecodePacket(buffer, count);
-    if (!p || !OnCap) return;
-    OnCap(ip, p->proto, p->sourceIP, p->destIP, p->SourcePort, p->DestPort, buffer, p->header_size,
-          buffer + p->header_size, p->data_size);
+    if (!p) return;
+    Fire(OnCap, ip, p->proto, p->sourceIP, p->destIP, p->SourcePort, p->DestPort, buffer, p->header_size,
+         buffer + p->header_size, p->data_size);
 }
 
 String Tcap_ip::ProtocolName(int protocol) { return ::ProtocolName(protocol); }

@@ -14,16 +14,6 @@
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 
-// Runs code of the programs on behalf of the layer. An exception that escapes it is
-// shown by the application's default handler; nothing ever propagates into Qt.
-void Guarded(const std::function<void()>& code);
-
-template <class Event, class... Args>
-void Fire(const Event& event, Args&&... args)
-{
-    if (event) Guarded([&] { event(std::forward<Args>(args)...); });
-}
-
 // Outer border of a control: none, or a single (sunken 3-D) edge.
 enum TBorderStyle : int { bsNone, bsSingle };
 

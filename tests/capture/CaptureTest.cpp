@@ -320,3 +320,23 @@ TEST(Capture, ParsePacketHandsOnPointersIntoTheBuffer)
     EXPECT_EQ(datas[0], packet + 28);
     EXPECT_EQ(sizes[0], 12);
 }
+
+namespace {
+
+TEST(Capture, AnExceptionInTheHandlerIsShownAndTheNextPacketStillArrives)
+{
+    Tcap_ip cap(nullptr);
+    int calls = 0;
+    cap.OnCap = [&](const String&, const String&, const String&, const String&, const String&, const String&,
+                    const Byte*, int, const Byte*, int) {
+        if (++calls == 1) throw EConvertError("'$G1' is not a valid integer value");
+    };
+    Byte packet[28] = {0x45, 0, 0, 28, 0, 1, 0, 0, 64, 17, 0, 0, 10, 0, 0, 1, 10, 0, 0, 2, 0x0B, 0xB8, 0x0B, 0xB8};
+    ModalBoxes boxes;
+    EXPECT_NO_THROW(cap.ParsePacket("10.0.0.2", packet, 28));
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"'$G1' is not a valid integer value"});
+    cap.ParsePacket("10.0.0.2", packet, 28);
+    EXPECT_EQ(calls, 2);
+}
+
+}  // namespace
