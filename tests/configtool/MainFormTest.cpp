@@ -2,35 +2,14 @@
 // openers and Exit. No search here: that broadcasts and runs in SearchTest.
 #include "Tolvaneu.h"
 
-#include <QDesktopServices>
-#include <QUrl>
-
 #include <gtest/gtest.h>
 
 #include "Application.h"
 #include "LocalAddresses.h"
 #include "ModalBox.h"
+#include "UrlCatcher.h"
 
 namespace {
-
-// Records the addresses handed to the browser instead of starting one.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    UrlCatcher()
-    {
-        QDesktopServices::setUrlHandler("http", this, "Open");
-        QDesktopServices::setUrlHandler("https", this, "Open");
-    }
-    ~UrlCatcher() override
-    {
-        QDesktopServices::unsetUrlHandler("http");
-        QDesktopServices::unsetUrlHandler("https");
-    }
-    std::vector<std::string> opened;
-public slots:
-    void Open(const QUrl& url) { opened.push_back(url.toString().toStdString()); }
-};
 
 TForm1* CreateMainForm()
 {
@@ -151,5 +130,3 @@ TEST(MainForm, GridSelectsWholeRowsAndKeepsTheCurrentRowWhenCleared)
 }
 
 }  // namespace
-
-#include "MainFormTest.moc"

@@ -1,21 +1,10 @@
-#include <fstream>
-#include <iterator>
+#include <set>
 
 #include "HexText.h"
 #include "MainFormFixture.h"
 #include "PrinterCommands.h"
-#include "PrinterSimProcess.h"
 
 namespace {
-
-std::vector<std::string> Printed(PrinterSimProcess& printer)
-{
-    printer.Stop();
-    std::vector<std::string> lines;
-    for (const std::string& line : printer.RecordLines())
-        if (line.rfind("print ", 0) == 0) lines.push_back(line.substr(6));
-    return lines;
-}
 
 std::string HexOfAddress(const std::string& address)
 {
@@ -76,22 +65,18 @@ TEST_F(MainFormTest, TheAddressStaysWhenTheNetworkFailsOrAPortCarriesTheCommand)
     }
     EXPECT_EQ(form->IPEdit1->GetIPString(), OwnPrinterAddress(1));
 
-    const std::string lp0 = dir + "/lp0";
-    std::ofstream(lp0) << "";
-    devices["LPT1"] = lp0;
+    const std::string lp0 = PrinterPortFile();
     Click(form->RadioButton2);
     Click(form->Button17);
-    std::ifstream file(lp0, std::ios::binary);
-    EXPECT_EQ(StrToHexText(std::string(std::istreambuf_iterator<char>(file), {})), "1F1B1F91004950101410101414");
+    EXPECT_EQ(StrToHexText(FileBytes(lp0)), "1F1B1F91004950101410101414");
     EXPECT_EQ(form->IPEdit1->GetIPString(), OwnPrinterAddress(1));
 }
 
 TEST_F(MainFormTest, EachNewEthernetIdIsShownInThreeDigitFieldsAndSentAsShown)
 {
-    const std::string lp0 = dir + "/lp0";
-    std::ofstream(lp0) << "";
-    devices["LPT1"] = lp0;
+    const std::string lp0 = PrinterPortFile();
     Click(form->RadioButton2);
+    std::set<TEthernetID> drawn;
     for (int click = 0; click < 30; ++click) {
         Click(form->Button18);
         EXPECT_EQ(form->Edit2->Text(), "0");
@@ -106,9 +91,11 @@ TEST_F(MainFormTest, EachNewEthernetIdIsShownInThreeDigitFieldsAndSentAsShown)
             EXPECT_GE(shown[3 + static_cast<size_t>(i)], 14);
             EXPECT_LE(shown[3 + static_cast<size_t>(i)], 254);
         }
-        std::ifstream file(lp0, std::ios::binary);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), SetIDCommand(shown));
+        EXPECT_EQ(FileBytes(lp0), SetIDCommand(shown));
+        drawn.insert(shown);
     }
+    // Clicks a moment apart draw afresh: a clock read too coarsely would repeat identifiers.
+    EXPECT_GE(drawn.size(), 28u);
 }
 
 TEST_F(MainFormTest, ANewEthernetIdIsShownAlsoWhenItsSendingFails)

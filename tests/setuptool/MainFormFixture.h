@@ -1,17 +1,24 @@
 #pragma once
 // The real main form, created as the program creates it, shown offscreen. Every port
 // name resolves into a directory of the test's own: COM and LPT names that a test does
-// not point at a pseudo-terminal or a file name devices that do not exist.
+// not point at a pseudo-terminal or a file name devices that do not exist. The program's
+// network traffic can reach loopback addresses only (LoopbackOnly.cpp): a test that
+// leaves IPEdit1 at its design address fails and sends nothing.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QTest>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "DeviceNames.h"
 #include "ModalBox.h"
+#include "PrinterSimProcess.h"
 #include "brq.h"
 
 class MainFormTest : public ::testing::Test {
@@ -37,6 +44,31 @@ protected:
     }
 
     String Panel(int index) const { return form->StatusBar1->Panel(index).Text; }
+
+    // An empty file of the test's own that stands for the device of "LPT1".
+    std::string PrinterPortFile()
+    {
+        const std::string path = dir + "/lp0";
+        std::ofstream(path) << "";
+        devices["LPT1"] = path;
+        return path;
+    }
+
+    static std::string FileBytes(const std::string& path)
+    {
+        std::ifstream f(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    }
+
+    // Ends the printer and gives the hex of what each of its print connections received.
+    static std::vector<std::string> Printed(PrinterSimProcess& printer)
+    {
+        printer.Stop();
+        std::vector<std::string> lines;
+        for (const std::string& line : printer.RecordLines())
+            if (line.rfind("print ", 0) == 0) lines.push_back(line.substr(6));
+        return lines;
+    }
 
     static void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
 

@@ -8,6 +8,7 @@
 #include "LocalAddresses.h"
 #include "MainFormFixture.h"
 #include "TestText.h"
+#include "UrlCatcher.h"
 
 namespace {
 
@@ -87,6 +88,16 @@ TEST_F(MainFormTest, HostAddressesAreTheComputersOwnWithTheFirstInPanel1)
     EXPECT_EQ(form->Memo2->Text(), expected);
     EXPECT_TRUE(form->Memo2->isHidden());
     EXPECT_EQ(Panel(1), "HostIP:" + form->Memo2->Lines()->operator[](0));
+}
+
+TEST_F(MainFormTest, TheButtonAndTheWebLabelOpenTheSameSiteAndShowNothing)
+{
+    UrlCatcher browser;
+    ModalBoxes boxes;
+    Click(form->Button4);
+    Click(form->Label4);
+    EXPECT_EQ(browser.opened, (std::vector<std::string>{"http://www.mornelix.example/", "http://www.mornelix.example/"}));
+    EXPECT_TRUE(boxes.Seen().empty());
 }
 
 // Runs the test body in a network namespace of its own (this thread only), with the

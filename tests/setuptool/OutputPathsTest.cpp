@@ -1,29 +1,13 @@
-#include <fstream>
-#include <iterator>
+#include <gtest/gtest-spi.h>
+
 #include <thread>
 
 #include "HexText.h"
 #include "MainFormFixture.h"
-#include "PrinterSimProcess.h"
 #include "PseudoTerminal.h"
 #include "TestText.h"
 
 namespace {
-
-std::vector<std::string> Printed(PrinterSimProcess& printer)
-{
-    printer.Stop();
-    std::vector<std::string> lines;
-    for (const std::string& line : printer.RecordLines())
-        if (line.rfind("print ", 0) == 0) lines.push_back(line.substr(6));
-    return lines;
-}
-
-std::string FileBytes(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
 
 TEST_F(MainFormTest, OverTheNetworkEachCommandGoesWholeOverAConnectionOfItsOwn)
 {
@@ -58,6 +42,13 @@ TEST_F(MainFormTest, WhereNothingListensEachCommandShowsConnectErrorAndSendsNoth
     for (TButton* b : {form->Button1, form->Button2, form->Button3}) Click(b);
     EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"Connect error", "Connect error", "Connect error"}));
     EXPECT_TRUE(Printed(printer).empty());
+}
+
+TEST_F(MainFormTest, ACommandLeftOnTheDesignAddressFailsTheTestAndReachesNoOne)
+{
+    ModalBoxes boxes;
+    EXPECT_NONFATAL_FAILURE(Click(form->Button2), "tried to reach 192.168.123.100 outside loopback");
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Connect error"});
 }
 
 // Holds the serial write back while the port is open, so that its line settings can be
@@ -112,6 +103,10 @@ TEST_F(MainFormTest, OverTheSerialPortTheBytesGoOutAtTheChosenRate)
     Click(form->Button2);
     const termios line = watch.Seen();
     EXPECT_EQ(cfgetospeed(&line), B115200);
+    EXPECT_EQ(line.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+    EXPECT_FALSE(line.c_cflag & (PARENB | CSTOPB)) << "no parity, one stop bit";
+    EXPECT_TRUE(line.c_cflag & CRTSCTS);
+    EXPECT_FALSE(line.c_iflag & (IXON | IXOFF));
     EXPECT_EQ(pty.Received(), String("\x1D\x56\x42\x00", 4));
 
     Choose(form->ComComboBox2, 0);
@@ -144,9 +139,7 @@ TEST_F(MainFormTest, AMissingSerialPortShowsTheOpeningErrorAndALaterCommandWorks
 
 TEST_F(MainFormTest, OverThePrinterPortTheDeviceGetsEachCommandUnchanged)
 {
-    const std::string lp0 = dir + "/lp0";
-    std::ofstream(lp0) << "";
-    devices["LPT1"] = lp0;
+    const std::string lp0 = PrinterPortFile();
     Click(form->RadioButton2);
     ModalBoxes boxes;
 
@@ -160,9 +153,7 @@ TEST_F(MainFormTest, OverThePrinterPortTheDeviceGetsEachCommandUnchanged)
 
 TEST_F(MainFormTest, AMissingPrinterPortOrNoSelectedOneFailsAtTheOpeningAndCreatesNothing)
 {
-    const std::string lp0 = dir + "/lp0";
-    std::ofstream(lp0) << "";
-    devices["LPT1"] = lp0;
+    const std::string lp0 = PrinterPortFile();
     Click(form->RadioButton2);
     ModalBoxes boxes;
 
