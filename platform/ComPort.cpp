@@ -1,9 +1,12 @@
 #include "ComPort.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -116,6 +119,19 @@ int TComPort::WriteStr(const String& text)
             Fail("WriteFile function failed", code, std::strerror(code));
         }
     }
+    // The port puts its earlier line settings back the moment it closes: bytes still queued
+    // would leave at the wrong rate. So the write ends when the line has sent them (where
+    // the driver tells, also the transmitter's own buffer), and what the time-out leaves
+    // unsent is dropped. No unbounded drain: a printer may hold CTS off for ever.
+    int queued = 0;
+    while (::ioctl(fd, TIOCOUTQ, &queued) == 0 && queued > 0 && clock.elapsed() < timeoutMs) ::usleep(2000);
+    if (queued > 0) {
+        ::tcflush(fd, TCOFLUSH);
+        return static_cast<int>(done - std::min(done, static_cast<size_t>(queued)));
+    }
+    unsigned int line = 0;
+    while (::ioctl(fd, TIOCSERGETLSR, &line) == 0 && !(line & TIOCSER_TEMT) && clock.elapsed() < timeoutMs)
+        ::usleep(1000);
     return static_cast<int>(done);
 }
 
