@@ -153,4 +153,29 @@ TEST_F(InstanceLock, RuntimeDirectoryOthersCanWriteIsNotUsed)
     EXPECT_FALSE(std::filesystem::exists(dir_ + "/shared.lock"));
 }
 
+TEST_F(InstanceLock, RuntimeDirectoryOfAnotherUserIsNotUsed)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a directory to another user needs root";
+    ASSERT_EQ(::chown(dir_.c_str(), 65534, 65534), 0);
+    EXPECT_TRUE(TakeInstanceLock("theirs"));
+    EXPECT_TRUE(TakeInstanceLock("theirs"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/theirs.lock"));
+}
+
+// Without a runtime directory the lock lives in a directory of the user's own, mode 0700.
+TEST_F(InstanceLock, WithoutARuntimeDirectoryAPrivateDirectoryOfTheUserHoldsIt)
+{
+    ::unsetenv("XDG_RUNTIME_DIR");
+    const std::string name = "instance-lock-test-" + std::to_string(::getpid());
+    EXPECT_TRUE(TakeInstanceLock(name));
+    EXPECT_FALSE(TakeInstanceLock(name));
+    const std::string directory = "/tmp/instance-locks-" + std::to_string(::geteuid());
+    struct stat st {};
+    ASSERT_EQ(::lstat(directory.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_uid, ::geteuid());
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_TRUE(std::filesystem::remove(directory + "/" + name + ".lock"));
+}
+
 }  // namespace
