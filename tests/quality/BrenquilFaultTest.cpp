@@ -1,6 +1,8 @@
 // Brenquil's main form against a printer that never answers and a serial printer that
 // holds its line off.
 #include <QElapsedTimer>
+#include <chrono>
+#include <thread>
 
 #include "DroppingPeer.h"
 #include "MainFormFixture.h"
@@ -54,6 +56,32 @@ TEST_F(BrenquilFaults, ASerialPrinterHoldingTheLineOffEndsTheCommandAfterTheTime
     Click(form->Button2);
     EXPECT_EQ(pty.Received(), String("\x1D\x56\x42\x00", 4)) << "the next command finds the port usable";
     EXPECT_TRUE(boxes.Seen().empty());
+}
+
+// The printer lets the line go again while the test page waits: the write goes on where it
+// stopped and every byte arrives once, in order.
+TEST_F(BrenquilFaults, ASerialPrinterReleasingTheLineMidWriteGetsTheWholeTestPage)
+{
+    PseudoTerminal pty;
+    devices["COM2"] = pty.SlavePath();
+    Click(form->RadioButton1);
+    Choose(form->ComComboBox1, 1);
+    pty.StopOutput();
+    std::thread release([&pty] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        pty.StartOutput();
+    });
+
+    ModalBoxes boxes;
+    QElapsedTimer clock;
+    clock.start();
+    Click(form->Button1);
+    release.join();
+    EXPECT_GE(clock.elapsed(), 300);
+    EXPECT_LT(clock.elapsed(), 3000) << "the write must end once the line is free, not at its time-out";
+    EXPECT_EQ(pty.Received(), "\x1B@" + form->Memo1->Text() + "\r\n\x1B@");
+    EXPECT_TRUE(boxes.Seen().empty());
+    EXPECT_FALSE(form->CP->Connected());
 }
 
 }  // namespace
