@@ -102,6 +102,8 @@ TEST_F(LiveCapture, DatagramFromAnotherHostArrivesDecoded)
     EXPECT_TRUE(p.dataFollowsHeader);
     EXPECT_TRUE(p.zeroAfterData);
     EXPECT_TRUE(rec.errors.empty()) << rec.errors.front();
+    // The printer had to ask for the PC's hardware address first: ARP is read and dropped.
+    for (const Captured& c : rec.packets) EXPECT_EQ(Byte(c.header[0]) >> 4, 4) << c.proto << " " << c.sourceIP;
 }
 
 TEST_F(LiveCapture, OwnOutgoingBroadcastIsSeen)
