@@ -59,6 +59,10 @@ Function Next(const char* name)
 
 }  // namespace
 
+// MainFormFixture.h refers to this, so a program with the fixture but without the guard
+// does not link.
+extern const bool LoopbackOnlyGuard = true;
+
 extern "C" int connect(int fd, const sockaddr* address, socklen_t length)
 {
     static const auto next = Next<int (*)(int, const sockaddr*, socklen_t)>("connect");

@@ -21,10 +21,14 @@
 #include "PrinterSimProcess.h"
 #include "brq.h"
 
+// Defined in LoopbackOnly.cpp, which every program with this fixture must link.
+extern const bool LoopbackOnlyGuard;
+
 class MainFormTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(LoopbackOnlyGuard);
         char pattern[] = "/tmp/brenquil-test-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         dir = pattern;
