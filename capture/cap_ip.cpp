@@ -124,7 +124,10 @@ void Tcap_ip::OpenSockets()
 
         auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
         const int message = CapSocketMessageBase + int(i);
-        QObject::connect(notifier, &QSocketNotifier::activated, this, [this, message] { WndMethod(message); });
+        // A message handled by the hidden window: what its events raise ends there, shown
+        // by the default handler, and never reaches Qt's dispatch.
+        QObject::connect(notifier, &QSocketNotifier::activated, this,
+                         [this, message] { Guarded([this, message] { WndMethod(message); }); });
         notifiers_[i] = notifier;
         if (bound) ++capturing_;
     }
@@ -157,16 +160,16 @@ bool Tcap_ip::CheckSocketError(int result)
 {
     if (result != -1) return false;
     int error = errno;
-    Fire(OnError, ErrorReport(error));
+    if (OnError) OnError(ErrorReport(error));
     return true;
 }
 
 void Tcap_ip::ParsePacket(const String& ip, const Byte* buffer, int count)
 {
     std::optional<DecodedPacket> p = DecodePacket(buffer, count);
-    if (!p) return;
-    Fire(OnCap, ip, p->proto, p->sourceIP, p->destIP, p->SourcePort, p->DestPort, buffer, p->header_size,
-         buffer + p->header_size, p->data_size);
+    if (!p || !OnCap) return;
+    OnCap(ip, p->proto, p->sourceIP, p->destIP, p->SourcePort, p->DestPort, buffer, p->header_size,
+          buffer + p->header_size, p->data_size);
 }
 
 String Tcap_ip::ProtocolName(int protocol) { return ::ProtocolName(protocol); }

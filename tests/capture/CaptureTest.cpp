@@ -323,22 +323,22 @@ TEST(Capture, ParsePacketHandsOnPointersIntoTheBuffer)
     EXPECT_EQ(sizes[0], 12);
 }
 
-namespace {
-
-TEST(Capture, AnExceptionInTheHandlerIsShownAndTheNextPacketStillArrives)
+TEST_F(LiveCapture, AnExceptionInThePacketHandlerIsShownAndTheNextPacketStillArrives)
 {
-    Tcap_ip cap(nullptr);
-    int calls = 0;
-    cap.OnCap = [&](const String&, const String&, const String&, const String&, const String&, const String&,
-                    const Byte*, int, const Byte*, int) {
-        if (++calls == 1) throw EConvertError("'$G1' is not a valid integer value");
+    ENTER_OR_SKIP(1);
+    std::vector<std::string> seen;
+    cap.OnCap = [&](const String&, const String&, const String& sourceIP, const String&, const String&,
+                    const String&, const Byte*, int, const Byte* data, int data_size) {
+        if (sourceIP != net->PrinterAddress(0)) return;
+        seen.emplace_back(reinterpret_cast<const char*>(data), size_t(data_size));
+        if (seen.size() == 1) throw EConvertError("'$G1' is not a valid integer value");
     };
-    Byte packet[28] = {0x45, 0, 0, 28, 0, 1, 0, 0, 64, 17, 0, 0, 10, 0, 0, 1, 10, 0, 0, 2, 0x0B, 0xB8, 0x0B, 0xB8};
+    cap.StartCapture();
     ModalBoxes boxes;
-    EXPECT_NO_THROW(cap.ParsePacket("10.0.0.2", packet, 28));
+    net->RunIn(net->PrinterNamespace(0), [&] { NetnsHarness::SendUdp(net->PcAddress(), 50000, "first", 3000); });
+    ASSERT_TRUE(WaitUntil([&] { return !boxes.Seen().empty(); }, 3000));
+    net->RunIn(net->PrinterNamespace(0), [&] { NetnsHarness::SendUdp(net->PcAddress(), 50000, "second", 3000); });
+    ASSERT_TRUE(WaitUntil([&] { return seen.size() == 2; }, 3000));
+    EXPECT_EQ(seen, (std::vector<std::string>{"first", "second"}));
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"'$G1' is not a valid integer value"});
-    cap.ParsePacket("10.0.0.2", packet, 28);
-    EXPECT_EQ(calls, 2);
 }
-
-}  // namespace
