@@ -86,7 +86,7 @@ void Tcap_ip::GetLocalIPs()
         LocalIPs.push_back(a.address);
         interfaceIndexes_.push_back(a.interfaceIndex);
     }
-    if (LocalIPs.empty() && OnError) OnError("没有找到可绑定的IP!");
+    if (LocalIPs.empty()) Fire(OnError, String("没有找到可绑定的IP!"));
 }
 
 void Tcap_ip::OpenSockets()
