@@ -18,7 +18,7 @@ String HexTextToStr(const String& hex)
     if (h.size() % 2) h += '0';
     String r;
     r.reserve(h.size() / 2);
-    for (size_t i = 0; i < h.size(); i += 2) r += static_cast<char>(StrToInt("$" + h.substr(i, 2)));
+    for (size_t i = 0; i < h.size(); i += 2) r += static_cast<char>(StrToInt(String("$").append(h, i, 2)));
     return r;
 }
 
@@ -28,12 +28,12 @@ std::optional<String> UnscrambledBytes(const String& scrambled, const String& ke
     const String keyHex = StrToHexText(key);
     String d = scrambled;
     for (size_t pass = key.size(); pass-- > 0;) {
-        const int k = StrToInt("$" + keyHex.substr(pass * 2, 2));
+        const int k = StrToInt(String("$").append(keyHex, pass * 2, 2));
         const Byte mask = static_cast<Byte>(k + ScrambleAddend);
         String e;
         e.reserve(d.size());
         for (size_t i = 0; i < d.size(); i += 2) {
-            const int x = StrToInt("$" + d.substr(i, 2));
+            const int x = StrToInt(String("$").append(d, i, 2));
             e += StrToHexText(String(1, static_cast<char>(mask ^ x)));
         }
         d = std::move(e);

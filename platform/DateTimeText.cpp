@@ -26,6 +26,6 @@ TDateTime Now() { return QDateTime::currentDateTime(); }
 String DateTimeToStr(const TDateTime& time, const QLocale& locale)
 {
     String text = FromQ(locale.toString(time.date(), QLocale::ShortFormat));
-    if (time.time() != QTime(0, 0, 0)) text += " " + FromQ(locale.toString(time.time(), LongTimeFormat(locale)));
+    if (time.time() != QTime(0, 0, 0)) text.append(" ").append(FromQ(locale.toString(time.time(), LongTimeFormat(locale))));
     return text;
 }

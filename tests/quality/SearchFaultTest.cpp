@@ -144,7 +144,7 @@ TEST_F(HostileSearch, RichTextAnswersLargestDatagramAndZeroBytesFillTheGridAsPla
     const std::vector<String> sent{rich, "", "", big};
     EXPECT_NE(std::search(lines.begin(), lines.end(), sent.begin(), sent.end()), lines.end()) << [&] {
         std::string sizes = "lines of the log, length and start:";
-        for (const String& l : lines) sizes += " " + std::to_string(l.size()) + ":" + StrToHexText(l.substr(0, 8));
+        for (const String& l : lines) sizes.append(" ").append(std::to_string(l.size())).append(":").append(StrToHexText(l.substr(0, 8)));
         return sizes;
     }();
 }
