@@ -93,26 +93,22 @@ void TIPEdit::SetCursor(TCursor c)
 
 void TIPEdit::FocusNextField(bool select)
 {
-    for (int i = 0; i < 3; ++i) {
-        if (!Fields[i]->hasFocus()) continue;
-        TIPFieldEdit* target = Fields[i + 1];
-        if (select) target->SelectAll();
-        else target->SetCaret(0);
-        target->setFocus();
-        return;
-    }
+    const int i = FocusedField();
+    if (i >= 0 && i < 3) FocusField(i + 1, select, 0);
 }
 
 void TIPEdit::FocusPrevField(bool select)
 {
-    for (int i = 3; i > 0; --i) {
-        if (!Fields[i]->hasFocus()) continue;
-        TIPFieldEdit* target = Fields[i - 1];
-        if (select) target->SelectAll();
-        else target->SetCaret(3);
-        target->setFocus();
-        return;
-    }
+    const int i = FocusedField();
+    if (i > 0) FocusField(i - 1, select, 3);  // SetCaret stops at the text's end
+}
+
+void TIPEdit::FocusField(int i, bool select, int caret)
+{
+    TIPFieldEdit* target = Fields[i];
+    if (select) target->SelectAll();
+    else target->SetCaret(caret);
+    target->setFocus();
 }
 
 int TIPEdit::FocusedField() const

@@ -47,4 +47,8 @@ protected:
     void Enter() override;
     void FontChanged() override;
     void Resized() override;
+
+private:
+    // Gives field i the focus, its whole text selected or the caret at `caret`.
+    void FocusField(int i, bool select, int caret);
 };
