@@ -1,8 +1,11 @@
 #include "PrinterSimProcess.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -88,4 +91,20 @@ std::string OwnLoopbackAddress(int index) {
   unsigned pid = static_cast<unsigned>(::getpid());
   return "127." + std::to_string(100 + 64 * index + ((pid >> 16) & 63)) + "." +
          std::to_string((pid >> 8) & 255) + "." + std::to_string(pid & 255);
+}
+
+int ListenTcp(const std::string& address, int port, int backlog) {
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  if (!address.empty() && ::inet_pton(AF_INET, address.c_str(), &a.sin_addr) != 1) return -1;
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  const int on = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  if (::bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, backlog) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
 }

@@ -34,3 +34,7 @@ class PrinterSimProcess {
 // A loopback address that no other test process uses at the same time: 127.A.B.C derived
 // from the process id; `index` (0 or 1) gives a second one in the same process.
 std::string OwnLoopbackAddress(int index = 0);
+
+// A TCP socket listening on port of address (an IPv4 text; "" for every address of the
+// calling thread's namespace), or -1 when it cannot be bound or listen.
+int ListenTcp(const std::string& address, int port, int backlog);

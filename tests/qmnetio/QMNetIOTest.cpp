@@ -21,17 +21,13 @@ class Listener {
 public:
     explicit Listener(const std::string& address, int backlog = 8)
     {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const int on = 1;
-        ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(9100);
-        ::inet_pton(AF_INET, address.c_str(), &a.sin_addr);
-        if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd_, backlog) != 0)
-            ADD_FAILURE() << "cannot listen on " << address << ":9100";
+        fd_ = ListenTcp(address, 9100, backlog);
+        if (fd_ < 0) ADD_FAILURE() << "cannot listen on " << address << ":9100";
     }
-    ~Listener() { ::close(fd_); }
+    ~Listener()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
     Listener(const Listener&) = delete;
     Listener& operator=(const Listener&) = delete;
 

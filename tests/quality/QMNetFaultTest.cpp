@@ -1,9 +1,6 @@
 // QMNetOpen against printers that never answer: it must give up within its bounded wait.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -26,11 +23,8 @@ long MsSince(Clock::time_point start)
 // Listens on port 9100 of the calling thread's namespace; the socket stays in that namespace.
 int ListenOn9100()
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(9100);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 4) != 0) ADD_FAILURE() << "listen";
+    const int fd = ListenTcp("", 9100, 4);
+    if (fd < 0) ADD_FAILURE() << "listen";
     return fd;
 }
 
@@ -79,13 +73,8 @@ TEST(QMNetOpenFaults, AnAddressWithoutAHostOnTheLinkReturnsZeroWithinTheConnectT
 TEST(QMNetSendFaults, APrinterThatTakesNoMoreBytesEndsTheSendAfterTheSendTimeOut)
 {
     const std::string address = OwnLoopbackAddress();
-    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(9100);
-    ::inet_pton(AF_INET, address.c_str(), &a.sin_addr);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    ASSERT_EQ(::listen(listener, 1), 0);  // the connection waits in the queue, never read
+    const int listener = ListenTcp(address, 9100, 1);  // the connection waits in the queue, never read
+    ASSERT_GE(listener, 0) << "cannot listen on " << address << ":9100";
 
     ASSERT_EQ(QMNetOpen(address.c_str(), 5, 1), 1);
     const std::string lots(64 << 20, 'x');

@@ -2,7 +2,6 @@
 // A status port (TCP 4000) on a loopback address of the test's own, whose every connection
 // is served by a behaviour of the test's choosing, each on a thread of its own. It counts
 // the connections it accepted and how many were open at the same time.
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -17,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "PrinterSimProcess.h"
+
 class StatusPeer {
 public:
     // serve(fd, stop) runs for each connection; the peer closes fd after it returns,
@@ -25,15 +26,8 @@ public:
 
     StatusPeer(const std::string& address, Serve serve) : serve_(std::move(serve))
     {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const int on = 1;
-        ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(4000);
-        ::inet_pton(AF_INET, address.c_str(), &a.sin_addr);
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listener_, 16) != 0)
-            throw std::runtime_error("cannot listen on " + address + ":4000");
+        listener_ = ListenTcp(address, 4000, 16);
+        if (listener_ < 0) throw std::runtime_error("cannot listen on " + address + ":4000");
         acceptor_ = std::thread([this] { Accept(); });
     }
     ~StatusPeer()
