@@ -30,4 +30,23 @@ void PutPrinterInRow(int row, const std::string& address, const std::string& mac
 
 void SelectRow(int row) { Form1->StringGrid1->SetRow(row); }
 
+std::string LampsOnScreen()
+{
+    // The pictures are found by their design names.
+    static const char* const names[StatusRowCount][3] = {
+        {"Image1", "Image11", "Image111"}, {"Image2", "Image22", "Image222"}, {"Image3", "Image33", "Image333"},
+        {"Image4", "Image44", "Image444"}, {"Image5", "Image55", "Image555"}, {"Image6", "Image66", "Image666"},
+        {"Image7", "Image77", "Image777"}, {"Image8", "Image88", "Image888"}, {"Image9", "Image99", "Image999"},
+        {"Image10", "Image20", "Image30"},
+    };
+    std::string s;
+    for (const auto& row : names) {
+        const bool grey = Form3->findChild<TImage*>(row[0])->Visible();
+        const bool red = Form3->findChild<TImage*>(row[1])->Visible();
+        const bool green = Form3->findChild<TImage*>(row[2])->Visible();
+        s += grey + red + green != 1 ? 'X' : green ? 'G' : red ? 'R' : '-';
+    }
+    return s;
+}
+
 std::string HexOf(const std::string& bytes) { return StrToHexText(bytes); }

@@ -16,17 +16,6 @@
 
 namespace {
 
-// Row 1 first: G green, R red, - grey; X where not exactly one picture of the row shows.
-std::string LampsOnScreen()
-{
-    std::string s;
-    for (const TStatusLamp& lamp : Form3->Lamps) {
-        const bool grey = lamp.Grey->Visible(), red = lamp.Red->Visible(), green = lamp.Green->Visible();
-        s += grey + red + green != 1 ? 'X' : green ? 'G' : red ? 'R' : '-';
-    }
-    return s;
-}
-
 const std::string AllGreyLamps = "----------";
 const std::string OffLineLamps = "R---------";
 
