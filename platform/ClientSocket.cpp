@@ -62,14 +62,13 @@ TClientSocket::~TClientSocket() { Close(); }
 
 void TClientSocket::SetActive(bool active)
 {
-    if (active == active_) return;
+    if (active == Active()) return;
     if (active) Open();
     else Close();
 }
 
 void TClientSocket::Open()
 {
-    active_ = true;
     ++generation_;
     auto* s = new QTcpSocket(this);
     socket_.socket_ = s;
@@ -104,7 +103,6 @@ void TClientSocket::Open()
 
 void TClientSocket::Close()
 {
-    active_ = false;
     ++generation_;
     QTcpSocket* s = socket_.socket_;
     socket_.socket_ = nullptr;

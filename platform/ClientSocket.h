@@ -46,7 +46,9 @@ public:
     void SetHost(const String& host) { host_ = host; }
     int Port() const { return port_; }
     void SetPort(int port) { port_ = port; }
-    bool Active() const { return active_; }
+    // A connection stands or is being made from the moment Active is set True until it
+    // ends (Active False, a failure or the peer's close).
+    bool Active() const { return socket_.socket_ != nullptr; }
     // False ends the connection (no event of it arrives afterwards); True starts one.
     void SetActive(bool active);
     TCustomWinSocket* Socket() { return &socket_; }
@@ -68,7 +70,6 @@ private:
 
     String host_;
     int port_ = 0;
-    bool active_ = false;
     bool connected_ = false;
     unsigned generation_ = 0;
     int watch_ = -1;  // a second descriptor of the connected socket, see PeerClosed
