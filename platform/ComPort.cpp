@@ -95,7 +95,7 @@ void TComPort::Open()
 
 int TComPort::WriteStr(const String& text)
 {
-    if (!serial_.isOpen()) Fail("WriteFile function failed", EBADF, std::strerror(EBADF));
+    if (!serial_.isOpen()) FailWrite(EBADF);
     const int fd = serial_.handle();
     QElapsedTimer clock;
     clock.start();
@@ -107,17 +107,11 @@ int TComPort::WriteStr(const String& text)
             done += static_cast<size_t>(n);
             continue;
         }
-        if (n < 0 && errno != EAGAIN && errno != EINTR) {
-            const int code = errno;
-            Fail("WriteFile function failed", code, std::strerror(code));
-        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR) FailWrite(errno);
         const qint64 left = timeoutMs - clock.elapsed();
         if (left <= 0) break;
         pollfd p{fd, POLLOUT, 0};
-        if (::poll(&p, 1, static_cast<int>(left)) < 0 && errno != EINTR) {
-            const int code = errno;
-            Fail("WriteFile function failed", code, std::strerror(code));
-        }
+        if (::poll(&p, 1, static_cast<int>(left)) < 0 && errno != EINTR) FailWrite(errno);
     }
     // The port puts its earlier line settings back the moment it closes: bytes still queued
     // would leave at the wrong rate. So the write ends when the line has sent them (where
@@ -142,3 +136,5 @@ void TComPort::Fail(const String& message, int errorCode, const String& errorTex
     serial_.close();
     throw EComPort(message + " (system error code: " + IntToStr(errorCode) + ", " + errorText + ")", errorCode);
 }
+
+void TComPort::FailWrite(int errorCode) { Fail("WriteFile function failed", errorCode, std::strerror(errorCode)); }

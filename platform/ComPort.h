@@ -60,6 +60,7 @@ public:
 
 private:
     [[noreturn]] void Fail(const String& message, int errorCode, const String& errorText);
+    [[noreturn]] void FailWrite(int errorCode);
     String port_ = "COM1";
     TBaudRate baudRate_ = br9600;
     QSerialPort serial_;
