@@ -44,21 +44,17 @@ private:
 
 }  // namespace
 
-TTextFile::~TTextFile()
-{
-    if (fd_ >= 0) ::close(fd_);
-}
+TTextFile::~TTextFile() { Release(); }
 
 void TTextFile::AssignFile(const String& deviceName)
 {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+    Release();
     name_ = deviceName;
 }
 
 void TTextFile::Rewrite()
 {
-    if (fd_ >= 0) ::close(fd_);
+    Release();
     const String path = DeviceFileName(name_);
     fd_ = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
     if (fd_ < 0) Fail(errno);
@@ -88,7 +84,12 @@ void TTextFile::CloseFile()
 // A failed step leaves no device open behind it.
 void TTextFile::Fail(int errorCode)
 {
+    Release();
+    throw EInOutError(errorCode, IOErrorText(errorCode));
+}
+
+void TTextFile::Release()
+{
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    throw EInOutError(errorCode, IOErrorText(errorCode));
 }

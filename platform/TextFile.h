@@ -27,6 +27,8 @@ public:
 
 private:
     [[noreturn]] void Fail(int errorCode);
+    // Closes the device, if one is open, without looking at the result.
+    void Release();
     String name_;
     int fd_ = -1;
 };
