@@ -6,6 +6,10 @@
 
 namespace {
 
+// A typed character as the key-press hook sees it: one byte, 0x80 for any character
+// outside ASCII.
+char HookCharacter(char16_t c) { return c < 128 ? static_cast<char>(c) : static_cast<char>(0x80); }
+
 // The character a key press types, as the classic library hands it to OnKeyPress; 0
 // for keys that type none (Tab, Delete, the arrows and the other editing keys).
 char TypedCharacter(const QKeyEvent* e)
@@ -26,7 +30,7 @@ char TypedCharacter(const QKeyEvent* e)
     if (t.isEmpty()) return 0;
     const char16_t c = t.at(0).unicode();
     if (c < 32 || c == 127) return 0;
-    return c < 128 ? static_cast<char>(c) : static_cast<char>(0x80);
+    return HookCharacter(c);
 }
 
 // The palette bits of the two colours that draw a selection, in every colour group.
@@ -97,7 +101,7 @@ void TEdit::inputMethodEvent(QInputMethodEvent* event)
     }
     QString kept;
     for (const QChar c : committed) {
-        char ch = c.unicode() < 128 ? static_cast<char>(c.unicode()) : static_cast<char>(0x80);
+        char ch = HookCharacter(c.unicode());
         if (ch > 0 && ch < 32) continue;
         Guarded([&] { KeyPress(ch); });
         if (ch != 0) kept += c;
