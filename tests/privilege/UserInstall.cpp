@@ -75,9 +75,7 @@ bool UserInstall::Build(const std::vector<std::string>& extraPrograms, std::stri
         whyNot = "cmake --install failed: " + log;
         return false;
     }
-    for (const std::string& program : extraPrograms)
-        fs::copy_file(program, Bin(fs::path(program).filename()), fs::copy_options::overwrite_existing);
-    // The worst case of a wrong setcap: every program gets the capability.
+    // The worst case of a wrong setcap: every installed program gets the capability.
     for (const auto& entry : fs::directory_iterator(prefix_ + "/bin")) {
         log = CommandOutput({"setcap", "cap_net_raw+ep", entry.path().string()}, &status);
         if (status != 0) {
@@ -85,6 +83,10 @@ bool UserInstall::Build(const std::vector<std::string>& extraPrograms, std::stri
             return false;
         }
     }
+
+    // A test's own drivers stand for a GUI started as it should be, without the capability.
+    for (const std::string& program : extraPrograms)
+        fs::copy_file(program, Bin(fs::path(program).filename()), fs::copy_options::overwrite_existing);
 
     user_ = "tvpriv" + std::to_string(::getpid());
     home_ = prefix_ + "/home";

@@ -12,7 +12,7 @@
 class UserInstall {
 public:
     // nullptr and the reason where this cannot be made (not root, a tool missing).
-    // `extraPrograms` are copied into bin before the capability is set.
+    // `extraPrograms` are copied into bin after the capability is set, without it.
     static std::unique_ptr<UserInstall> Create(const std::vector<std::string>& extraPrograms, std::string& whyNot);
     ~UserInstall();
     UserInstall(const UserInstall&) = delete;
