@@ -90,6 +90,8 @@ bool UserInstall::Build(const std::vector<std::string>& extraPrograms, std::stri
 
     user_ = "tvpriv" + std::to_string(::getpid());
     home_ = prefix_ + "/home";
+    // One left by a run of a process with our pid that was killed before its clean-up.
+    if (::getpwnam(user_.c_str())) CommandOutput({"userdel", user_});
     if (!RunWithRetries({"useradd", "--no-create-home", "--home-dir", home_, "--shell", "/usr/sbin/nologin",
                          "--user-group", user_},
                         log)) {
