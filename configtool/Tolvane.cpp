@@ -1,6 +1,7 @@
 #include "Tolvane.h"
 
 #include "Application.h"
+#include "Capabilities.h"
 #include "CheckStatusu.h"
 #include "InstanceLock.h"
 #include "Netparameteru.h"
@@ -20,4 +21,8 @@ int ProgramMain(int argc, char** argv)
     return 0;
 }
 
-int main(int argc, char** argv) { return ProgramMain(argc, argv); }
+int main(int argc, char** argv)
+{
+    DropAllCapabilitiesOrExit("tolvane");
+    return ProgramMain(argc, argv);
+}
