@@ -33,7 +33,7 @@ bool ThisNetwork(const in_addr& address) { return (ntohl(address.s_addr) >> 24) 
 
 int MillisecondsLeft(Clock::time_point deadline)
 {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
@@ -144,10 +144,9 @@ int QMNetClose(void)
         return 0;
     }
     // A close with unread bytes from the printer answers with a reset and drops what is
-    // still unsent. So: drop what it sends, end the sending side and close only once the
-    // printer has taken everything, the end included.
-    DiscardReceived(closing.fd);
-    ::shutdown(closing.fd, SHUT_WR);
+    // still unsent. So: drop what it sends, and end the connection once it has acknowledged
+    // every byte. The end itself is not waited for: a printer that takes a new address may
+    // be gone before it answers that.
     const Clock::time_point deadline = Clock::now() + closing.sendTimeout;
     short events = POLLIN;
     int unacknowledged;
