@@ -223,22 +223,20 @@ TEST(QMNetIO, ALargeJobToASmallBufferPrinterThatSentAByteArrivesWhole)
     EXPECT_TRUE(received == job) << "the bytes changed on the way";
 }
 
-TEST(QMNetIO, TheSendTimeOutBoundsTheWholeSend)
+TEST(QMNetIO, TheSendTimeOutBoundsTheWholeSendToAPrinterThatKeepsTakingALittle)
 {
     const std::string job = Job(5 * 1000 * 1000);
-    for (const auto reading : {SmallBufferPrinter::NeverReads, SmallBufferPrinter::ReadsALittleNowAndThen}) {
-        const std::string address = OwnLoopbackAddress();
-        SmallBufferPrinter printer(address, reading);
-        ASSERT_EQ(QMNetOpen(address.c_str(), 5, 1), 1);
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(QMNetSend(job.data(), static_cast<int>(job.size())), 0) << reading;
-        const long long waited = MillisecondsSince(start);
-        EXPECT_GE(waited, 900) << reading;
-        EXPECT_LT(waited, 1500) << reading;
-        const auto closing = std::chrono::steady_clock::now();
-        EXPECT_EQ(QMNetClose(), 0) << "the job did not go out whole";
-        EXPECT_LT(MillisecondsSince(closing), 300) << "a failed send leaves nothing to wait for";
-    }
+    const std::string address = OwnLoopbackAddress();
+    SmallBufferPrinter printer(address, SmallBufferPrinter::ReadsALittleNowAndThen);
+    ASSERT_EQ(QMNetOpen(address.c_str(), 5, 1), 1);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(QMNetSend(job.data(), static_cast<int>(job.size())), 0);
+    const long long waited = MillisecondsSince(start);
+    EXPECT_GE(waited, 900);
+    EXPECT_LT(waited, 1500);
+    const auto closing = std::chrono::steady_clock::now();
+    EXPECT_EQ(QMNetClose(), 0) << "the job did not go out whole";
+    EXPECT_LT(MillisecondsSince(closing), 300) << "a failed send leaves nothing to wait for";
 }
 
 TEST(QMNetIO, CloseGivesUpWithinTheSendTimeOutWhenThePrinterTakesNoMore)

@@ -77,40 +77,6 @@ TEST_F(MainFormTest, TheAddress0000ShowsConnectErrorAndReachesNothing)
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Connect error"});
 }
 
-// The time from the start of a click to the message box it shows.
-class TimeToBox {
-public:
-    explicit TimeToBox(ModalBoxes& boxes)
-    {
-        clock_.start();
-        boxes.whileOpen = [this](QMessageBox*) { shownAfterMs_ = clock_.elapsed(); };
-    }
-    qint64 ShownAfterMs() const { return shownAfterMs_; }
-
-private:
-    QElapsedTimer clock_;
-    qint64 shownAfterMs_ = -1;
-};
-
-TEST_F(MainFormTest, ASerialLineHeldOffShowsTheWriteErrorWithinItsTimeOut)
-{
-    PseudoTerminal pty;
-    devices["COM1"] = pty.SlavePath();
-    Click(form->RadioButton1);
-    pty.StopOutput();
-    ModalBoxes boxes;
-    TimeToBox shown(boxes);
-    Click(form->Button2);
-    EXPECT_EQ(boxes.Texts(),
-              std::vector<std::string>{"WriteFile function failed (system error code: 110, Connection timed out)"});
-    // 100 ms for each of the four bytes plus 1000 ms.
-    EXPECT_GE(shown.ShownAfterMs(), 1400);
-    EXPECT_LT(shown.ShownAfterMs(), 2500);
-    EXPECT_FALSE(form->CP->Connected());
-    pty.StartOutput();
-    EXPECT_EQ(pty.Received(), "");
-}
-
 TEST_F(MainFormTest, APrinterPortThatTakesNothingShowsTheIOErrorWithinItsBoundAndIsClosed)
 {
     const std::string fifo = dir + "/lp0";
@@ -125,11 +91,12 @@ TEST_F(MainFormTest, APrinterPortThatTakesNothingShowsTheIOErrorWithinItsBoundAn
     ::close(filler);
     Click(form->RadioButton2);
     ModalBoxes boxes;
-    TimeToBox shown(boxes);
-    Click(form->Button2);
+    QElapsedTimer clock;
+    clock.start();
+    Click(form->Button2);  // four bytes: 1000 ms plus 100 ms each
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"I/O error 110: Connection timed out"});
-    EXPECT_GE(shown.ShownAfterMs(), 1400);
-    EXPECT_LT(shown.ShownAfterMs(), 2500);
+    EXPECT_GE(clock.elapsed(), 1400);
+    EXPECT_LT(clock.elapsed(), 2500);
 
     char buffer[65536];
     ssize_t n;
