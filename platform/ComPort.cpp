@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <QElapsedTimer>
-#include <iterator>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 #include "DeviceNames.h"
 
