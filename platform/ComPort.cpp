@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <QElapsedTimer>
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 #include "DeviceNames.h"
 
@@ -115,13 +115,13 @@ int TComPort::WriteStr(const String& text)
     }
     // The port puts its earlier line settings back the moment it closes: bytes still queued
     // would leave at the wrong rate. So the write ends when the line has sent them (where
-    // the driver tells, also the transmitter's own buffer), and what the time-out leaves
-    // unsent is dropped. No unbounded drain: a printer may hold CTS off for ever.
+    // the driver tells, also the transmitter's own buffer). No unbounded drain: a printer
+    // may hold CTS off for ever. What the time-out leaves unsent is dropped and reported.
     int queued = 0;
     while (::ioctl(fd, TIOCOUTQ, &queued) == 0 && queued > 0 && clock.elapsed() < timeoutMs) ::usleep(2000);
-    if (queued > 0) {
+    if (done < text.size() || queued > 0) {
         ::tcflush(fd, TCOFLUSH);
-        return static_cast<int>(done - std::min(done, static_cast<size_t>(queued)));
+        FailWrite(ETIMEDOUT);
     }
     unsigned int line = 0;
     while (::ioctl(fd, TIOCSERGETLSR, &line) == 0 && !(line & TIOCSER_TEMT) && clock.elapsed() < timeoutMs)

@@ -51,9 +51,9 @@ public:
     bool Connected() const { return serial_.isOpen(); }
     // Opens the port for exclusive use with the settings above; nothing when it is open.
     void Open();
-    // Hands the whole text to the port and waits until the line has sent it or the write
-    // time-out (100 ms per byte plus 1000 ms) has run out; returns the bytes sent. What
-    // the time-out leaves unsent is dropped.
+    // Hands the whole text to the port and waits until the line has sent it; returns the
+    // bytes sent. When the write time-out (100 ms per byte plus 1000 ms) runs out first,
+    // what is left unsent is dropped and the write fails with ETIMEDOUT.
     // A failed write closes the port before it raises EComPort.
     int WriteStr(const String& text);
     void Close();

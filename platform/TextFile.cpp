@@ -1,10 +1,13 @@
 #include "TextFile.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 
@@ -56,7 +59,9 @@ void TTextFile::Rewrite()
 {
     Release();
     const String path = DeviceFileName(name_);
-    fd_ = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+    // Non-blocking, so that a device that takes nothing cannot hold the program: a FIFO
+    // without a reader fails here, a stalled device in Write.
+    fd_ = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (fd_ < 0) Fail(errno);
 }
 
@@ -64,12 +69,34 @@ void TTextFile::Write(const String& bytes)
 {
     if (fd_ < 0) Fail(EBADF);
     SigPipeHeld held;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline =
+        Clock::now() + std::chrono::milliseconds(1000 + 100 * static_cast<long long>(bytes.size()));
+    // Set once the device said it was ready and still took nothing: it has no wait of its
+    // own (poll answers at once), so the loop pauses instead of spinning.
+    bool readyButRefused = false;
+    bool polledReady = false;
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+            polledReady = false;
+            continue;
+        }
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) Fail(errno);
-        done += static_cast<size_t>(n);
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) Fail(errno);
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) Fail(ETIMEDOUT);
+        readyButRefused = readyButRefused || polledReady;
+        if (readyButRefused) {
+            ::usleep(static_cast<useconds_t>(std::min<long long>(left, 10) * 1000));
+            continue;
+        }
+        pollfd p{fd_, POLLOUT, 0};
+        const int ready = ::poll(&p, 1, static_cast<int>(left));
+        if (ready < 0 && errno != EINTR) Fail(errno);
+        polledReady = ready > 0;
     }
 }
 

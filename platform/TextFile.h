@@ -22,6 +22,8 @@ public:
     // is ever created, so a missing port fails here.
     void Rewrite();
     // Hands every byte to the device unchanged and in order, zero bytes and line ends included.
+    // A device that has not taken them all within 1000 ms plus 100 ms per byte fails the
+    // write with ETIMEDOUT (and is closed, as after every failed step).
     void Write(const String& bytes);
     void CloseFile();
 

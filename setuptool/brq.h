@@ -88,7 +88,7 @@ public:
     void Button18Click(TObject* Sender);
 
     // Writes CommandBuffer through the chosen connection; True only when the network
-    // connection opened and took the command.
+    // connection opened and the printer took the whole command.
     bool SendToPrinter();
 
     // The one command of the program, kept after it went out.

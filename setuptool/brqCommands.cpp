@@ -32,7 +32,7 @@ void TForm1::Button17Click(TObject*)
         return;
     }
     CommandBuffer = SetIPCommand(o);
-    // Only a network send whose connection opened moves the printer to its new address.
+    // Only a network send that went out whole moves the printer to its new address.
     if (SendToPrinter() && RadioButton3->Checked()) IPEdit1->SetIPString(IPEdit2->GetIPString());
 }
 

@@ -62,10 +62,11 @@ bool TForm1::SendToPrinter()
         CommandLength = static_cast<int>(CommandBuffer.size());
         if (QMNetOpen(PrinterAddress.c_str(), 5, 7) == 1) {
             Sleep(5);
-            QMNetSend(CommandBuffer.data(), CommandLength);
+            const bool handedOn = QMNetSend(CommandBuffer.data(), CommandLength) == 1;
             Sleep(5);
-            QMNetClose();
-            sent = true;
+            // The close tells whether the printer took the rest, so it counts as much as the send.
+            sent = QMNetClose() == 1 && handedOn;
+            if (!sent) ShowMessage("Send error");
         } else {
             ShowMessage("Connect error");
         }

@@ -34,7 +34,7 @@ TEST_F(BrenquilFaults, APrinterThatDropsEveryPacketShowsConnectErrorAfterTheBoun
 
 // A pseudo-terminal whose output is stopped takes no byte, as a serial line whose printer
 // holds CTS off: the component's writes find the port full until its time-out.
-TEST_F(BrenquilFaults, ASerialPrinterHoldingTheLineOffEndsTheCommandAfterTheTimeOutAndClosesThePort)
+TEST_F(BrenquilFaults, ASerialPrinterHoldingTheLineOffFailsTheCommandAfterTheTimeOutAndClosesThePort)
 {
     PseudoTerminal pty;
     devices["COM2"] = pty.SlavePath();
@@ -49,13 +49,14 @@ TEST_F(BrenquilFaults, ASerialPrinterHoldingTheLineOffEndsTheCommandAfterTheTime
     EXPECT_GE(clock.elapsed(), 1400);
     EXPECT_LT(clock.elapsed(), 3000);
     EXPECT_FALSE(form->CP->Connected()) << "the port must be closed after the timed-out write";
-    EXPECT_TRUE(boxes.Seen().empty()) << "the count of bytes written is not examined: " << boxes.Texts().front();
+    EXPECT_EQ(boxes.Texts(),
+              std::vector<std::string>{"WriteFile function failed (system error code: 110, Connection timed out)"});
 
     pty.StartOutput();
     EXPECT_EQ(pty.Received(100), "") << "nothing of the held command may come out later";
     Click(form->Button2);
     EXPECT_EQ(pty.Received(), String("\x1D\x56\x42\x00", 4)) << "the next command finds the port usable";
-    EXPECT_TRUE(boxes.Seen().empty());
+    EXPECT_EQ(boxes.Seen().size(), 1u);
 }
 
 // The printer lets the line go again while the test page waits: the write goes on where it

@@ -66,10 +66,8 @@ TEST(QMNetOpenFaults, AnAddressWithoutAHostOnTheLinkReturnsZeroWithinTheConnectT
 }
 
 // A printer whose connection stands but that never reads: once the buffers are full, the
-// send gives up after the second integer's time-out instead of blocking the program. The
-// printer's own kernel keeps taking bytes into its growing receive buffer for a little
-// while, and each step of progress starts the wait anew, so the send ends after a few
-// waits, not one.
+// send gives up when the second integer's time-out has passed since it began, and the
+// close has nothing left to wait for.
 TEST(QMNetSendFaults, APrinterThatTakesNoMoreBytesEndsTheSendAfterTheSendTimeOut)
 {
     const std::string address = OwnLoopbackAddress();
@@ -81,10 +79,10 @@ TEST(QMNetSendFaults, APrinterThatTakesNoMoreBytesEndsTheSendAfterTheSendTimeOut
     const auto start = Clock::now();
     EXPECT_EQ(QMNetSend(lots.data(), static_cast<int>(lots.size())), 0);
     EXPECT_GE(MsSince(start), 900);
-    EXPECT_LT(MsSince(start), 8000) << "the send must end a few 1 s waits after the printer stopped taking bytes";
+    EXPECT_LT(MsSince(start), 1500) << "the time-out bounds the whole send, not each step of progress";
     const auto closing = Clock::now();
-    EXPECT_EQ(QMNetClose(), 1);
-    EXPECT_LT(MsSince(closing), 500) << "closing must not wait for the bytes left";
+    EXPECT_EQ(QMNetClose(), 0) << "the job did not go out whole";
+    EXPECT_LT(MsSince(closing), 300) << "closing must not wait for the bytes left";
     ::close(listener);
 }
 

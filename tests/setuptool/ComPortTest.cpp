@@ -88,17 +88,25 @@ TEST_F(ComPortTest, AFailedWriteClosesThePortAndRaisesTheWriteError)
     EXPECT_FALSE(port.Connected());
 }
 
-TEST_F(ComPortTest, AWriteHeldBackEndsAfterItsTimeOutWithTheBytesTakenSoFar)
+TEST_F(ComPortTest, AWriteHeldBackFailsWhenItsTimeOutRunsOutAndDropsWhatIsLeft)
 {
     port.Open();
     pty.StopOutput();
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(port.WriteStr("abcd"), 0);
+    try {
+        port.WriteStr("abcd");
+        ADD_FAILURE() << "no error";
+    } catch (const EComPort& e) {
+        EXPECT_EQ(e.Message(), "WriteFile function failed (system error code: 110, Connection timed out)");
+        EXPECT_EQ(e.ErrorCode, ETIMEDOUT);
+    }
     // 100 ms per byte plus 1000 ms.
     EXPECT_GE(clock.elapsed(), 1400);
-    EXPECT_LT(clock.elapsed(), 3000);
-    port.Close();
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_FALSE(port.Connected());
+    pty.StartOutput();
+    EXPECT_EQ(pty.Received(), "") << "nothing of the failed write goes out later";
 }
 
 TEST(BaudRateText, ConvertsTheListsTextsAndNothingElse)

@@ -3,6 +3,7 @@
 #include "HexText.h"
 #include "MainFormFixture.h"
 #include "PrinterCommands.h"
+#include "TakesNothingPrinter.h"
 
 namespace {
 
@@ -70,6 +71,18 @@ TEST_F(MainFormTest, TheAddressStaysWhenTheNetworkFailsOrAPortCarriesTheCommand)
     Click(form->Button17);
     EXPECT_EQ(StrToHexText(FileBytes(lp0)), "1F1B1F91004950101410101414");
     EXPECT_EQ(form->IPEdit1->GetIPString(), OwnPrinterAddress(1));
+}
+
+TEST_F(MainFormTest, ANewAddressThePrinterDidNotTakeShowsSendErrorAndLeavesTheAddress)
+{
+    const std::string before = OwnPrinterAddress(0);
+    TakesNothingPrinter printer(before);
+    form->IPEdit1->SetIPString(before);
+    form->IPEdit2->SetIPString(OwnPrinterAddress(1));
+    ModalBoxes boxes;
+    Click(form->Button17);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Send error"});
+    EXPECT_EQ(form->IPEdit1->GetIPString(), before);
 }
 
 TEST_F(MainFormTest, EachNewEthernetIdIsShownInThreeDigitFieldsAndSentAsShown)

@@ -1,10 +1,15 @@
 #include <gtest/gtest-spi.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <QElapsedTimer>
 #include <thread>
 
 #include "HexText.h"
 #include "MainFormFixture.h"
 #include "PseudoTerminal.h"
+#include "TakesNothingPrinter.h"
 #include "TestText.h"
 
 namespace {
@@ -49,6 +54,56 @@ TEST_F(MainFormTest, ACommandLeftOnTheDesignAddressFailsTheTestAndReachesNoOne)
     ModalBoxes boxes;
     EXPECT_NONFATAL_FAILURE(Click(form->Button2), "tried to reach 192.168.123.100 outside loopback");
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Connect error"});
+}
+
+TEST_F(MainFormTest, ACommandThePrinterDidNotTakeShowsSendError)
+{
+    const std::string address = OwnPrinterAddress(0);
+    TakesNothingPrinter printer(address);
+    form->IPEdit1->SetIPString(address);
+    ModalBoxes boxes;
+    for (TButton* b : {form->Button1, form->Button2, form->Button3}) Click(b);
+    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"Send error", "Send error", "Send error"}));
+    EXPECT_EQ(printer.Connections(), 3);
+}
+
+TEST_F(MainFormTest, TheAddress0000ShowsConnectErrorAndReachesNothing)
+{
+    // Linux would connect 0.0.0.0 to this computer itself; the loopback guard fails the
+    // test at any attempt to reach it.
+    form->IPEdit1->SetIPString("0.0.0.0");
+    ModalBoxes boxes;
+    Click(form->Button2);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Connect error"});
+}
+
+TEST_F(MainFormTest, APrinterPortThatTakesNothingShowsTheIOErrorWithinItsBoundAndIsClosed)
+{
+    const std::string fifo = dir + "/lp0";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    devices["LPT1"] = fifo;
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int filler = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    ASSERT_GE(filler, 0);
+    while (::write(filler, "fill", 4) > 0) {
+    }
+    ::close(filler);
+    Click(form->RadioButton2);
+    ModalBoxes boxes;
+    QElapsedTimer clock;
+    clock.start();
+    Click(form->Button2);  // four bytes: 1000 ms plus 100 ms each
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"I/O error 110: Connection timed out"});
+    EXPECT_GE(clock.elapsed(), 1400);
+    EXPECT_LT(clock.elapsed(), 2500);
+
+    char buffer[65536];
+    ssize_t n;
+    while ((n = ::read(reader, buffer, sizeof buffer)) > 0) {
+    }
+    EXPECT_EQ(n, 0) << "the device was left open";
+    ::close(reader);
 }
 
 // Holds the serial write back while the port is open, so that its line settings can be
