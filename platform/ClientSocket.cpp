@@ -9,8 +9,34 @@
 #include <QHostAddress>
 #include <QTcpSocket>
 #include <cerrno>
+#include <cstring>
+
+#include "TcpConnectAttempt.h"
 
 namespace {
+
+// As long as QTcpSocket gave each attempt.
+constexpr int ConnectTimeLimitMs = 30000;
+
+struct Failure {
+    int code;
+    String text;
+};
+
+// The codes and texts that a failed attempt gave when QTcpSocket made it.
+Failure ConnectFailure(int error)
+{
+    switch (error) {
+    case ECONNREFUSED:
+    case EINVAL: return {ECONNREFUSED, "Connection refused"};
+    case ETIMEDOUT: return {ETIMEDOUT, "Connection timed out"};
+    case EHOSTUNREACH: return {EHOSTUNREACH, "Host unreachable"};
+    case ENETUNREACH: return {EHOSTUNREACH, "Network unreachable"};
+    case EACCES:
+    case EPERM: return {EACCES, "Permission denied"};
+    default: return {error, std::strerror(error)};
+    }
+}
 
 // Linux error numbers where one fits, so a handler sees a non-zero code as it would
 // with the classic library.
@@ -51,7 +77,7 @@ int TCustomWinSocket::SendText(const String& text)
 
 String TCustomWinSocket::ReceiveText()
 {
-    if (!socket_) return String();
+    if (!socket_ || !socket_->isOpen()) return String();
     const QByteArray bytes = socket_->readAll();
     return String(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
@@ -72,14 +98,8 @@ void TClientSocket::Open()
     ++generation_;
     auto* s = new QTcpSocket(this);
     socket_.socket_ = s;
-    // Every notification goes through the event loop once more: Qt may report a failure
-    // inside connectToHost itself, and the programs expect their events later.
-    connected_ = false;
-    QObject::connect(s, &QTcpSocket::connected, this, [this, s] {
-        connected_ = true;
-        watch_ = ::fcntl(static_cast<int>(s->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
-        Post([this] { Connected(); });
-    });
+    // Every notification goes through the event loop once more: the programs expect their
+    // events later, never inside a call of theirs.
     QObject::connect(s, &QTcpSocket::readyRead, this, [this] { Post([this] { ReadyRead(); }); });
     QObject::connect(s, &QTcpSocket::errorOccurred, this, [this, s](QAbstractSocket::SocketError e) {
         if (e == QAbstractSocket::RemoteHostClosedError) {
@@ -87,9 +107,8 @@ void TClientSocket::Open()
             Post([this, reset] { PeerClosed(reset); });
             return;
         }
-        const bool connecting = !connected_;
         const String text = FromQ(s->errorString());
-        Post([this, e, connecting, text] { Failed(connecting ? eeConnect : eeReceive, ErrorNumber(e), text); });
+        Post([this, e, text] { Failed(eeReceive, ErrorNumber(e), text); });
     });
 
     QHostAddress address;
@@ -98,7 +117,27 @@ void TClientSocket::Open()
         Post([this, text] { Failed(eeLookup, EDESTADDRREQ, text); });
         return;
     }
-    s->connectToHost(address, static_cast<quint16>(port_));
+    attempt_ = new TcpConnectAttempt(address, static_cast<quint16>(port_), ConnectTimeLimitMs,
+                                     [this](int descriptor, int error) { Attempted(descriptor, error); }, this);
+}
+
+void TClientSocket::Attempted(int descriptor, int error)
+{
+    attempt_->deleteLater();
+    attempt_ = nullptr;
+    if (descriptor < 0) {
+        const Failure failure = ConnectFailure(error);
+        Failed(eeConnect, failure.code, failure.text);
+        return;
+    }
+    QTcpSocket* s = socket_.socket_;
+    if (!s->setSocketDescriptor(descriptor)) {
+        ::close(descriptor);
+        Failed(eeConnect, EIO, FromQ(s->errorString()));
+        return;
+    }
+    watch_ = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+    Fire(OnConnect, this, &socket_);
 }
 
 void TClientSocket::Close()
@@ -107,6 +146,8 @@ void TClientSocket::Close()
     QTcpSocket* s = socket_.socket_;
     socket_.socket_ = nullptr;
     if (!s) return;
+    delete attempt_;
+    attempt_ = nullptr;
     QObject::disconnect(s, nullptr, this, nullptr);
     s->flush();
     s->abort();
@@ -125,8 +166,6 @@ void TClientSocket::Post(const std::function<void()>& code)
         },
         Qt::QueuedConnection);
 }
-
-void TClientSocket::Connected() { Fire(OnConnect, this, &socket_); }
 
 void TClientSocket::ReadyRead()
 {

@@ -1,15 +1,17 @@
 #pragma once
-// The non-blocking TCP client of the classic library on QTcpSocket. Setting Active True
-// starts a connection and returns at once; OnConnect, OnRead and OnError always arrive
+// The non-blocking TCP client of the classic library. Setting Active True starts one
+// connection attempt and returns at once; OnConnect, OnRead and OnError always arrive
 // later from the event loop, never inside the call that started the connection. Host is
 // an IP address text; it is never looked up as a name, so a name (or an empty host) fails
-// its lookup without any traffic.
+// its lookup without any traffic. The attempt is our own (TcpConnectAttempt); QTcpSocket
+// carries the connection once it stands.
 #include <functional>
 
 #include "Controls.h"
 
 class QTcpSocket;
 class TClientSocket;
+class TcpConnectAttempt;
 
 enum TErrorEvent { eeGeneral, eeSend, eeReceive, eeConnect, eeDisconnect, eeAccept, eeLookup };
 
@@ -62,7 +64,7 @@ private:
     void Close();
     // Runs code from the event loop, unless the connection it belongs to has ended.
     void Post(const std::function<void()>& code);
-    void Connected();
+    void Attempted(int descriptor, int error);
     void ReadyRead();
     void Failed(TErrorEvent event, int code, const String& text);
     // The peer ended the connection; a reset is a failure, an orderly close is not.
@@ -70,7 +72,7 @@ private:
 
     String host_;
     int port_ = 0;
-    bool connected_ = false;
+    TcpConnectAttempt* attempt_ = nullptr;  // while the connection is being made
     unsigned generation_ = 0;
     int watch_ = -1;  // a second descriptor of the connected socket, see PeerClosed
     TCustomWinSocket socket_;

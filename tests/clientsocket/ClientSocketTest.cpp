@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <cerrno>
 #include <memory>
 
 #include "ClientSocket.h"
 #include "ModalBox.h"
+#include "TcpConnectAttempt.h"
 
 namespace {
 
@@ -43,6 +49,37 @@ int ClosedPort()
     s.listen(QHostAddress("127.0.0.1"));
     return s.serverPort();
 }
+
+// A loopback listener that never accepts, its queue filled by one connection of its own:
+// the system drops every further SYN, so an attempt to it gets no answer at all.
+class SilentPeer {
+public:
+    SilentPeer()
+    {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof a;
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        EXPECT_EQ(::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        EXPECT_EQ(::listen(listener_, 0), 0);
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &length);
+        port_ = ntohs(a.sin_port);
+        filler_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        EXPECT_EQ(::connect(filler_, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    }
+    ~SilentPeer()
+    {
+        ::close(filler_);
+        ::close(listener_);
+    }
+    int Port() const { return port_; }
+
+private:
+    int listener_ = -1;
+    int filler_ = -1;
+    int port_ = 0;
+};
 
 const char* EventName(TErrorEvent e)
 {
@@ -134,6 +171,58 @@ TEST(ClientSocket, FailuresArriveAsErrorEventsAndEndTheConnection)
         EXPECT_EQ(events.log, c.log) << c.name;
         EXPECT_FALSE(socket.Active()) << c.name;
     }
+}
+
+TEST(TcpConnectAttempt, OneAttemptWhoseOutcomeComesFromTheEventLoop)
+{
+    Peer peer;
+    SilentPeer silent;
+    const struct {
+        const char* name;
+        int port;
+        int limitMs;
+        bool connects;
+        int error;
+    } cases[] = {
+        {"accepted", peer.Port(), 5000, true, 0},
+        {"refused", ClosedPort(), 5000, false, ECONNREFUSED},
+        {"unanswered until the time limit", silent.Port(), 300, false, ETIMEDOUT},
+    };
+    for (const auto& c : cases) {
+        int calls = 0, descriptor = -1, error = -1;
+        QElapsedTimer clock;
+        clock.start();
+        TcpConnectAttempt attempt(QHostAddress("127.0.0.1"), static_cast<quint16>(c.port), c.limitMs,
+                                  [&](int d, int e) {
+                                      ++calls;
+                                      descriptor = d;
+                                      error = e;
+                                  },
+                                  nullptr);
+        EXPECT_EQ(calls, 0) << c.name;
+        ASSERT_TRUE(WaitUntil([&] { return calls > 0; })) << c.name;
+        WaitUntil([] { return false; }, 50);
+        EXPECT_EQ(calls, 1) << c.name;
+        EXPECT_EQ(descriptor >= 0, c.connects) << c.name;
+        EXPECT_EQ(error, c.error) << c.name;
+        if (c.error == ETIMEDOUT) {
+            EXPECT_GE(clock.elapsed(), c.limitMs) << c.name;
+        }
+        if (descriptor >= 0) ::close(descriptor);
+    }
+    EXPECT_EQ(peer.connections_.size(), 1u);
+}
+
+TEST(TcpConnectAttempt, AnAttemptEndedEarlyReportsNothing)
+{
+    Peer peer;
+    int calls = 0;
+    {
+        TcpConnectAttempt attempt(QHostAddress("127.0.0.1"), static_cast<quint16>(peer.Port()), 5000,
+                                  [&](int, int) { ++calls; }, nullptr);
+    }
+    WaitUntil([] { return false; }, 200);
+    EXPECT_EQ(calls, 0);
 }
 
 TEST(ClientSocket, AnErrorLeftUnhandledIsRaisedToTheDefaultHandler)

@@ -1,15 +1,23 @@
 // The layer pieces the main form stands on: the UDP client (loopback only), the string
 // grid and the single-instance lock.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QTest>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -162,20 +170,155 @@ TEST_F(InstanceLock, RuntimeDirectoryOfAnotherUserIsNotUsed)
     EXPECT_FALSE(std::filesystem::exists(dir_ + "/theirs.lock"));
 }
 
-// Without a runtime directory the lock lives in a directory of the user's own, mode 0700.
-TEST_F(InstanceLock, WithoutARuntimeDirectoryAPrivateDirectoryOfTheUserHoldsIt)
+// Runs f in a child process whose /tmp and home are fresh, empty file systems of its own,
+// so what a test plants there and the lock folder it makes touch nothing of the machine's.
+// Returns what f returned, or a text starting "skip: " where that cannot be set up.
+std::string WithPrivateTmpAndHome(const std::function<std::string(const std::string& home)>& f)
 {
-    ::unsetenv("XDG_RUNTIME_DIR");
-    const std::string name = "instance-lock-test-" + std::to_string(::getpid());
-    EXPECT_TRUE(TakeInstanceLock(name));
-    EXPECT_FALSE(TakeInstanceLock(name));
-    const std::string directory = "/tmp/instance-locks-" + std::to_string(::geteuid());
-    struct stat st {};
-    ASSERT_EQ(::lstat(directory.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISDIR(st.st_mode));
-    EXPECT_EQ(st.st_uid, ::geteuid());
-    EXPECT_EQ(st.st_mode & 0777, 0700u);
-    EXPECT_TRUE(std::filesystem::remove(directory + "/" + name + ".lock"));
+    const passwd* user = ::getpwuid(::geteuid());
+    if (!user || !user->pw_dir || user->pw_dir[0] != '/') return "skip: no home in the password database";
+    const std::string home = user->pw_dir;
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) return "skip: no pipe";
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(out[0]);
+        ::close(out[1]);
+        return std::string("fork failed: ") + std::strerror(errno);
+    }
+    if (child == 0) {
+        ::close(out[0]);
+        std::string result;
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", "/tmp", "tmpfs", 0, "mode=1777") != 0 ||
+            ::mount("tmpfs", home.c_str(), "tmpfs", 0, "mode=0700") != 0)
+            result = "skip: no private mount namespace (needs root): " + std::string(std::strerror(errno));
+        else
+            result = f(home);
+        [[maybe_unused]] const ssize_t n = ::write(out[1], result.data(), result.size());
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    std::string result;
+    char buffer[512];
+    ssize_t n;
+    while ((n = ::read(out[0], buffer, sizeof buffer)) > 0) result.append(buffer, size_t(n));
+    ::close(out[0]);
+    ::waitpid(child, nullptr, 0);
+    return result;
+}
+
+// What two takes of one lock and the folders give, in one line.
+std::string TakeTwice(const std::string& home, const std::string& name)
+{
+    const bool first = TakeInstanceLock(name);
+    const bool second = TakeInstanceLock(name);
+    std::string line = std::string(first ? "first taken" : "first refused") + (second ? ", second taken" : ", second refused");
+    const std::string folder = home + "/.local/state/instance-locks";
+    for (const std::string& path : {home + "/.local", home + "/.local/state", folder}) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            line += ", " + path.substr(home.size() + 1) + (st.st_uid == ::geteuid() ? " ours " : " not ours ") +
+                    std::to_string((st.st_mode >> 6) & 7) + std::to_string((st.st_mode >> 3) & 7) +
+                    std::to_string(st.st_mode & 7);
+    }
+    std::error_code error;
+    if (std::filesystem::directory_iterator(folder, error) != std::filesystem::directory_iterator())
+        line += ", lock in the home";
+    return line;
+}
+
+const uid_t OtherUser = 65534;
+
+// Without a runtime directory the lock lives in a folder of the user's own in the home, so
+// whatever another user put at /tmp/instance-locks-UID first changes nothing.
+TEST_F(InstanceLock, WithoutARuntimeDirectoryAFolderInTheHomeHoldsItWhateverIsPlantedInTmp)
+{
+    const struct {
+        const char* name;
+        std::function<void(const std::string& planted)> plant;
+    } cases[] = {
+        {"nothing planted", [](const std::string&) {}},
+        {"a folder of another user",
+         [](const std::string& planted) {
+             ::mkdir(planted.c_str(), 0777);
+             ::chown(planted.c_str(), OtherUser, OtherUser);
+         }},
+        {"a symbolic link to a folder of another user",
+         [](const std::string& planted) {
+             ::mkdir("/tmp/theirs", 0777);
+             ::chown("/tmp/theirs", OtherUser, OtherUser);
+             ::symlink("/tmp/theirs", planted.c_str());
+         }},
+        {"a symbolic link to a private folder of ours",
+         [](const std::string& planted) {
+             ::mkdir("/tmp/ours", 0700);
+             ::symlink("/tmp/ours", planted.c_str());
+         }},
+    };
+    for (const auto& c : cases) {
+        const std::string result = WithPrivateTmpAndHome([&](const std::string& home) {
+            ::unsetenv("XDG_RUNTIME_DIR");
+            const std::string planted = "/tmp/instance-locks-" + std::to_string(::geteuid());
+            c.plant(planted);
+            std::string line = TakeTwice(home, "QM Ethernet Printer Config Tool V1.1");
+            std::error_code error;
+            if (std::filesystem::directory_iterator(planted, error) != std::filesystem::directory_iterator())
+                line += ", something in the planted folder";
+            return line;
+        });
+        if (result.rfind("skip: ", 0) == 0) GTEST_SKIP() << result;
+        EXPECT_EQ(result,
+                  "first taken, second refused, .local ours 700, .local/state ours 700, "
+                  ".local/state/instance-locks ours 700, lock in the home")
+            << c.name;
+    }
+}
+
+// The folder in the home is used only where no one else can change it; where it cannot be,
+// the program runs without a lock, and nothing is made in the folder.
+TEST_F(InstanceLock, TheFolderInTheHomeIsUsedOnlyWhereNoOneElseCanChangeIt)
+{
+    const struct {
+        const char* name;
+        std::function<void(const std::string& home)> shape;
+        const char* result;
+    } cases[] = {
+        {"the state folder there already, open to read", [](const std::string& home) {
+             ::mkdir((home + "/.local").c_str(), 0755);
+             ::mkdir((home + "/.local/state").c_str(), 0755);
+         },
+         "first taken, second refused, .local ours 755, .local/state ours 755, .local/state/instance-locks ours 700, "
+         "lock in the home"},
+        {"the lock folder open to others", [](const std::string& home) {
+             std::filesystem::create_directories(home + "/.local/state/instance-locks");
+             ::chmod((home + "/.local/state/instance-locks").c_str(), 0755);
+         },
+         "first taken, second taken, .local ours 755, .local/state ours 755, .local/state/instance-locks ours 755"},
+        {"the lock folder a symbolic link to a private folder of ours", [](const std::string& home) {
+             std::filesystem::create_directories(home + "/.local/state");
+             ::mkdir((home + "/elsewhere").c_str(), 0700);
+             ::symlink((home + "/elsewhere").c_str(), (home + "/.local/state/instance-locks").c_str());
+         },
+         "first taken, second taken, .local ours 755, .local/state ours 755"},
+        {"a part of another user", [](const std::string& home) {
+             ::mkdir((home + "/.local").c_str(), 0755);
+             ::chown((home + "/.local").c_str(), OtherUser, OtherUser);
+         },
+         "first taken, second taken, .local not ours 755"},
+        {"a home that others can write to", [](const std::string& home) { ::chmod(home.c_str(), 0777); },
+         "first taken, second taken"},
+    };
+    for (const auto& c : cases) {
+        const std::string result = WithPrivateTmpAndHome([&](const std::string& home) {
+            ::unsetenv("XDG_RUNTIME_DIR");
+            ::umask(022);
+            c.shape(home);
+            return TakeTwice(home, "theirs");
+        });
+        if (result.rfind("skip: ", 0) == 0) GTEST_SKIP() << result;
+        EXPECT_EQ(result, c.result) << c.name;
+    }
 }
 
 }  // namespace
