@@ -33,7 +33,6 @@ public:
     NetnsHarness(const NetnsHarness&) = delete;
     NetnsHarness& operator=(const NetnsHarness&) = delete;
 
-    PcShape Shape() const { return shape_; }
     const std::string& PcNamespace() const { return pc_; }
     std::string PcAddress(int segment = 0) const;   // 10.77.<segment>.1
     std::string PcInterface(int segment = 0) const; // the PC's veth to a segment, inside the PC namespace
