@@ -26,3 +26,13 @@ std::vector<LocalAddress> LocalIPv4Addresses()
                      [](const LocalAddress& x, const LocalAddress& y) { return x.interfaceIndex < y.interfaceIndex; });
     return result;
 }
+
+std::vector<LocalAddress> FirstAddressPerInterface(const std::vector<LocalAddress>& addresses)
+{
+    std::vector<LocalAddress> result;
+    for (const LocalAddress& a : addresses)
+        if (std::none_of(result.begin(), result.end(),
+                         [&](const LocalAddress& kept) { return kept.interfaceIndex == a.interfaceIndex; }))
+            result.push_back(a);
+    return result;
+}

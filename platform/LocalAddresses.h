@@ -12,3 +12,7 @@ struct LocalAddress {
 };
 
 std::vector<LocalAddress> LocalIPv4Addresses();
+
+// The first address of each interface, in the order given: an interface with a second
+// address is still one link, so a broadcast goes out on it once.
+std::vector<LocalAddress> FirstAddressPerInterface(const std::vector<LocalAddress>& addresses);

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "LocalAddresses.h"
+
 namespace {
 
 [[noreturn]] void RaiseSocketError(int code)
@@ -25,6 +27,29 @@ in_addr AddressOf(const String& host)
     }
     if (::inet_pton(AF_INET, host.c_str(), &a) != 1) throw EIdSocketError(0, "Host not found: " + host);
     return a;
+}
+
+// Sends the datagram on one interface, from the given address; 0 or the errno.
+int SendOnInterface(int fd, const LocalAddress& from, const sockaddr_in& to, const String& text)
+{
+    in_pktinfo info{};
+    info.ipi_ifindex = from.interfaceIndex;
+    ::inet_pton(AF_INET, from.address.c_str(), &info.ipi_spec_dst);
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof info)] = {};
+    iovec data{const_cast<char*>(text.data()), text.size()};
+    msghdr m{};
+    m.msg_name = const_cast<sockaddr_in*>(&to);
+    m.msg_namelen = sizeof to;
+    m.msg_iov = &data;
+    m.msg_iovlen = 1;
+    m.msg_control = control;
+    m.msg_controllen = sizeof control;
+    cmsghdr* c = CMSG_FIRSTHDR(&m);
+    c->cmsg_level = IPPROTO_IP;
+    c->cmsg_type = IP_PKTINFO;
+    c->cmsg_len = CMSG_LEN(sizeof info);
+    std::memcpy(CMSG_DATA(c), &info, sizeof info);
+    return ::sendmsg(fd, &m, 0) < 0 ? errno : 0;
 }
 
 }  // namespace
@@ -67,7 +92,23 @@ void TIdUDPClient::SendTo(const String& host, int port, const String& text)
     to.sin_addr = AddressOf(host);
     to.sin_port = htons(static_cast<uint16_t>(port));
     if (!Active()) Open();
-    const ssize_t sent =
-        ::sendto(socket_, text.data(), text.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-    if (sent < 0) RaiseSocketError(errno);
+    // Linux sends the limited broadcast by the default route alone, so printers cabled to
+    // any other link, or to a computer without a default route, would never hear it. It
+    // goes out on every link instead, and counts as sent when one link took it.
+    const std::vector<LocalAddress> links =
+        to.sin_addr.s_addr == htonl(INADDR_BROADCAST) ? FirstAddressPerInterface(LocalIPv4Addresses())
+                                                      : std::vector<LocalAddress>{};
+    if (links.empty()) {
+        if (::sendto(socket_, text.data(), text.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) < 0)
+            RaiseSocketError(errno);
+        return;
+    }
+    int firstError = 0;
+    bool sent = false;
+    for (const LocalAddress& link : links) {
+        const int error = SendOnInterface(socket_, link, to, text);
+        if (error == 0) sent = true;
+        else if (firstError == 0) firstError = error;
+    }
+    if (!sent) RaiseSocketError(firstError);
 }

@@ -35,7 +35,9 @@ public:
 
     // One datagram with the text's bytes (zero bytes included) to Host:Port.
     void Send(const String& text) { SendTo(host_, port_, text); }
-    // One datagram to host:port; host is an IPv4 address text or "localhost".
+    // One datagram to host:port; host is an IPv4 address text or "localhost". To
+    // 255.255.255.255 it goes once on each up interface other than loopback, from its first
+    // address; it raises only when it went out on none (with the first link's error).
     void SendTo(const String& host, int port, const String& text);
 
 private:

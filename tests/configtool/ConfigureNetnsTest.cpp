@@ -10,8 +10,10 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <numeric>
 
 #include "ModalBox.h"
 #include "NetnsHarness.h"
@@ -83,18 +85,25 @@ private:
     int fd_ = -1;
 };
 
-class ConfigurePrinters : public ::testing::Test {
+struct SimPrinter {
+    std::string mac, name;
+};
+
+// Simulated printers in the namespaces of a PC shape, the real forms in the PC namespace.
+class PrintersInNamespaces : public ::testing::Test {
 protected:
-    void SetUp() override
+    void Start(PcShape shape, const std::vector<SimPrinter>& printers)
     {
         std::string why;
-        net_ = NetnsHarness::Create(2, why);
+        net_ = NetnsHarness::Create(int(printers.size()), why, shape);
         if (!net_) GTEST_SKIP() << "network namespaces unavailable: " << why;
-        for (int i = 0; i < 2; ++i) {
-            net_->RunIn(net_->PrinterNamespace(i), [&] {
+        printers_.resize(printers.size());
+        seen_.assign(printers.size(), 0);
+        for (size_t i = 0; i < printers.size(); ++i) {
+            net_->RunIn(net_->PrinterNamespace(int(i)), [&] {
                 printers_[i] = std::make_unique<PrinterSimProcess>(std::vector<std::string>{
-                    "--mac", MacText[i], "--name", "POS-8" + std::to_string(i), "--ip", net_->PrinterAddress(i),
-                    "--mask", "255.255.255.0", "--gateway", net_->PcAddress()});
+                    "--mac", printers[i].mac, "--name", printers[i].name, "--ip", net_->PrinterAddress(int(i)),
+                    "--mask", "255.255.255.0", "--gateway", Gateway(int(i)), "--id", std::to_string(i + 1)});
             });
         }
         net_->EnterPc();
@@ -107,6 +116,8 @@ protected:
         net_.reset();
     }
 
+    std::string Gateway(int i) const { return net_->PcAddress(net_->PrinterSegment(i)); }
+
     // The datagrams printer i received since the last call (hex, "B[]G" requests left
     // out): a marker datagram sent straight to it shows that every earlier one is in.
     std::vector<std::string> FramesReceived(int i)
@@ -117,14 +128,14 @@ protected:
         const std::string markerLine = "udp " + HexOf(marker);
         std::vector<std::string> lines;
         EXPECT_TRUE(WaitUntil([&] {
-            lines = printers_[i]->RecordLines();
+            lines = printers_[size_t(i)]->RecordLines();
             return std::find(lines.begin(), lines.end(), markerLine) != lines.end();
         })) << "marker lost";
         std::vector<std::string> frames;
-        for (size_t k = seen_[i]; k < lines.size() && lines[k] != markerLine; ++k)
+        for (size_t k = seen_[size_t(i)]; k < lines.size() && lines[k] != markerLine; ++k)
             if (lines[k].rfind("udp ", 0) == 0 && lines[k] != "udp " + HexOf("B[]G"))
                 if (lines[k].rfind("udp " + HexOf("fence"), 0) != 0) frames.push_back(lines[k].substr(4));
-        seen_[i] = lines.size();
+        seen_[size_t(i)] = lines.size();
         return frames;
     }
 
@@ -134,16 +145,26 @@ protected:
         ModalBoxes boxes(1500);
         QTest::mouseClick(Form1->Button15, Qt::LeftButton);
         EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Search printer completely!"});
-        for (int row = 1; row <= 2; ++row)
+        return RowOf(mac);
+    }
+
+    int RowOf(const std::string& mac)
+    {
+        for (int row = 1; row <= 50; ++row)
             if (Form1->StringGrid1->Cells(2, row) == mac + ";") return row;
         ADD_FAILURE() << "printer " << mac << " not found";
         return 0;
     }
 
     std::unique_ptr<NetnsHarness> net_;
-    std::unique_ptr<PrinterSimProcess> printers_[2];
-    size_t seen_[2] = {0, 0};
+    std::vector<std::unique_ptr<PrinterSimProcess>> printers_;
+    std::vector<size_t> seen_;
     int fences_ = 0;
+};
+
+class ConfigurePrinters : public PrintersInNamespaces {
+protected:
+    void SetUp() override { Start(PcShape::OneLink, {{MacText[0], "POS-80"}, {MacText[1], "POS-81"}}); }
 };
 
 TEST_F(ConfigurePrinters, AFixedAddressTakesEffectOnRebootForThatPrinterOnly)
@@ -350,8 +371,9 @@ TEST_F(ConfigurePrinters, EveryFrameKeepsItsPausesBeforeAndAfter)
 TEST_F(ConfigurePrinters, ASendThatFailsEndsTheClickWithTheClientsError)
 {
     std::string error;
-    // The limited broadcast follows the default route; without it no frame can go out.
-    ASSERT_TRUE(NetnsHarness::Ip({"-n", net_->PcNamespace(), "route", "del", "default"}, &error)) << error;
+    // With the PC's only link down no frame can go out.
+    ASSERT_TRUE(NetnsHarness::Ip({"-n", net_->PcNamespace(), "link", "set", net_->PcInterface(), "down"}, &error))
+        << error;
     PutPrinterInRow(1, net_->PrinterAddress(1), "00AB00EF1234;");
     Form2->Show();
     Form2->CheckBox3->SetChecked(false);
@@ -361,7 +383,106 @@ TEST_F(ConfigurePrinters, ASendThatFailsEndsTheClickWithTheClientsError)
     ASSERT_EQ(boxes.Texts().size(), 1u);
     EXPECT_EQ(boxes.Texts()[0], "Socket Error # " + std::to_string(ENETUNREACH) + "\r\n" + strerror(ENETUNREACH));
     EXPECT_EQ(Screen->Cursor(), crDefault);
-    EXPECT_TRUE(FramesReceived(1).empty());
 }
+
+}  // namespace
+
+namespace {
+
+struct ShapeCase {
+    const char* name;
+    PcShape shape;
+    std::vector<SimPrinter> printers;  // in the two-segment shape, printer i is on segment i % 2
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* out) { *out << c.name; }
+
+const SimPrinter kPos{"001122334455", "POS-80"}, kKitchen{"00AB00EF1234", "KITCHEN"}, kBar{"A0B1C2D3E4F5", "BAR"},
+    kDesk{"0200000000FE", "DESK"};
+
+// The PCs of technicians: the search fills one row per printer of every segment, and the
+// settings and the reboot reach each printer once, whatever the links and routes.
+class EveryShape : public PrintersInNamespaces, public ::testing::WithParamInterface<ShapeCase> {
+protected:
+    void SetUp() override { Start(GetParam().shape, GetParam().printers); }
+
+    // Every printer in one row of its own, with the given DHCP mode and time-out; the rows
+    // after them empty.
+    void ExpectGrid(const std::vector<std::pair<std::string, std::string>>& dhcp)
+    {
+        const auto& printers = GetParam().printers;
+        std::vector<int> rows;
+        for (size_t i = 0; i < printers.size(); ++i) {
+            const int row = RowOf(printers[i].mac);
+            rows.push_back(row);
+            if (row == 0) continue;
+            std::vector<String> cells;
+            for (int c = 0; c < 8; ++c) cells.push_back(Form1->StringGrid1->Cells(c, row));
+            EXPECT_EQ(cells, (std::vector<String>{IntToStr(row), printers[i].name, printers[i].mac + ";",
+                                                  net_->PrinterAddress(int(i)), "255.255.255.0", Gateway(int(i)),
+                                                  dhcp[i].first, dhcp[i].second}))
+                << "printer " << i;
+        }
+        std::sort(rows.begin(), rows.end());
+        std::vector<int> expected(printers.size());
+        std::iota(expected.begin(), expected.end(), 1);
+        EXPECT_EQ(rows, expected) << "one row per printer; the log:\n" << Form1->Memo1->Text();
+        for (int r = int(printers.size()) + 1; r <= 50; ++r)
+            EXPECT_EQ(Form1->StringGrid1->Cells(2, r), "") << "row " << r << "; the log:\n" << Form1->Memo1->Text();
+    }
+};
+
+TEST_P(EveryShape, SearchFindsEveryPrinterOnceAndSettingsAndRebootReachIt)
+{
+    const auto& printers = GetParam().printers;
+    const size_t n = printers.size();
+    Search(printers[0].mac);
+    ExpectGrid(std::vector<std::pair<std::string, std::string>>(n, {"OFF", "90"}));
+    for (size_t i = 0; i < n; ++i) EXPECT_EQ(FramesReceived(int(i)), std::vector<std::string>{}) << "printer " << i;
+
+    // Each printer in turn: DHCP with a time-out of its own, then the reboot.
+    std::vector<std::pair<std::string, std::string>> dhcp;
+    for (size_t i = 0; i < n; ++i) {
+        const int row = RowOf(printers[i].mac);
+        ASSERT_NE(row, 0);
+        SelectRow(row);
+        QTest::mouseClick(Form1->Button5, Qt::LeftButton);
+        ASSERT_TRUE(Form2->isVisible());
+        Form2->CheckBox3->SetChecked(false);
+        Form2->RadioButton1->SetChecked(true);
+        const int timeout = 40 + int(i);
+        Form2->Edit1->SetText(IntToStr(timeout));
+        {
+            ModalBoxes boxes;
+            QTest::mouseClick(Form2->Button1, Qt::LeftButton);
+            EXPECT_EQ(boxes.Texts(), std::vector<std::string>{Validated}) << "printer " << i;
+        }
+        {
+            ModalBoxes boxes;
+            QTest::mouseClick(Form1->Button9, Qt::LeftButton);
+            EXPECT_TRUE(boxes.Seen().empty()) << "printer " << i;
+        }
+        const std::string& mac = printers[i].mac;  // upper-case hex already
+        const auto frame = [&](const std::string& command) { return "425B" + mac + "5D594A4B4530324D4F524E454C4958514D" + command; };
+        // Every printer of every segment hears each frame once; the one addressed takes it.
+        const std::vector<std::string> sent{frame("4431"), frame("74" + HexOf(std::string(1, char(timeout)))),
+                                            "425B" + mac + "5D454A4B453032"};
+        for (size_t k = 0; k < n; ++k)
+            EXPECT_EQ(FramesReceived(int(k)), sent) << "frames for printer " << i << " at printer " << k;
+        dhcp.push_back({"ON", IntToStr(timeout)});
+    }
+
+    Search(printers[0].mac);
+    ExpectGrid(dhcp);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PcShapes, EveryShape,
+    ::testing::Values(ShapeCase{"OneLink", PcShape::OneLink, {kPos, kKitchen}},
+                      ShapeCase{"NoDefaultRoute", PcShape::NoDefaultRoute, {kPos, kKitchen}},
+                      ShapeCase{"DefaultRouteOnALinkThatLeadsNowhere", PcShape::DefaultRouteElsewhere, {kPos, kKitchen}},
+                      ShapeCase{"TwoPrinterSegments", PcShape::TwoSegments, {kPos, kKitchen, kBar, kDesk}},
+                      ShapeCase{"TwoAddressesOnOneInterface", PcShape::TwoAddresses, {kPos, kKitchen}}),
+    [](const ::testing::TestParamInfo<ShapeCase>& shape) { return std::string(shape.param.name); });
 
 }  // namespace

@@ -171,7 +171,7 @@ void NetnsHarness::SendUdp(const std::string& to, uint16_t toPort, const std::st
     close(fd);
 }
 
-std::unique_ptr<NetnsHarness> NetnsHarness::Create(int printers, std::string& whyNot) {
+std::unique_ptr<NetnsHarness> NetnsHarness::Create(int printers, std::string& whyNot, PcShape shape) {
     if (geteuid() != 0) {
         whyNot = "network namespaces need root (ip netns add); running as uid " +
                  std::to_string(geteuid());
@@ -183,6 +183,7 @@ std::unique_ptr<NetnsHarness> NetnsHarness::Create(int printers, std::string& wh
     }
     RemoveLeftovers();
     std::unique_ptr<NetnsHarness> net(new NetnsHarness);
+    net->shape_ = shape;
     if (!net->Build(printers, whyNot)) return nullptr;  // the destructor removes the rest
     return net;
 }
@@ -225,32 +226,62 @@ bool NetnsHarness::Build(int printers, std::string& whyNot) {
     }
 
     if (!run({"-n", switch_, "link", "set", "lo", "up"})) return false;
-    if (!run({"-n", switch_, "link", "add", "br0", "type", "bridge"})) return false;
-    if (!run({"-n", switch_, "link", "set", "br0", "up"})) return false;
-    for (size_t i = 0; i < ends.size(); ++i) {
-        const std::string& ns = ends[i];
-        std::string port = i == 0 ? "pc" : "p" + std::to_string(i - 1);
-        std::string address = i == 0 ? PcAddress() : PrinterAddress(int(i - 1));
-        if (!run({"-n", switch_, "link", "add", port, "type", "veth", "peer", "name", kInside,
-                  "netns", ns}) ||
-            !run({"-n", switch_, "link", "set", port, "master", "br0"}) ||
-            !run({"-n", switch_, "link", "set", port, "up"}) ||
-            !run({"-n", ns, "link", "set", "lo", "up"}) ||
-            !run({"-n", ns, "addr", "add", address + "/24", "brd", "+", "dev", kInside}) ||
-            !run({"-n", ns, "link", "set", kInside, "up"}) ||
-            // The limited broadcast 255.255.255.255 follows the default route.
-            !run({"-n", ns, "route", "add", "default", "dev", kInside}))
+    for (int s = 0; s < Segments(); ++s) {
+        const std::string bridge = "br" + std::to_string(s);
+        if (!run({"-n", switch_, "link", "add", bridge, "type", "bridge"}) ||
+            !run({"-n", switch_, "link", "set", bridge, "up"}))
             return false;
     }
+
+    // One veth pair per link: its switch end on a segment's bridge (or on none: a link
+    // that leads nowhere), its other end in the namespace with an address.
+    struct Link {
+        std::string ns, port, inside, address;
+        int segment;  // -1: on no bridge
+    };
+    std::vector<Link> links{{pc_, "pc", kInside, PcAddress(0), 0}};
+    if (shape_ == PcShape::TwoSegments) links.push_back({pc_, "pc1", "veth1", PcAddress(1), 1});
+    if (shape_ == PcShape::DefaultRouteElsewhere) links.push_back({pc_, "nowhere", "wlan0", "10.78.0.1", -1});
+    for (int i = 0; i < printers; ++i)
+        links.push_back({printers_[size_t(i)], "p" + std::to_string(i), kInside, PrinterAddress(i), PrinterSegment(i)});
+    for (const Link& l : links) {
+        if (!run({"-n", switch_, "link", "add", l.port, "type", "veth", "peer", "name", l.inside, "netns", l.ns}) ||
+            (l.segment >= 0 &&
+             !run({"-n", switch_, "link", "set", l.port, "master", "br" + std::to_string(l.segment)})) ||
+            !run({"-n", switch_, "link", "set", l.port, "up"}) || !run({"-n", l.ns, "link", "set", "lo", "up"}) ||
+            !run({"-n", l.ns, "addr", "add", l.address + "/24", "brd", "+", "dev", l.inside}) ||
+            !run({"-n", l.ns, "link", "set", l.inside, "up"}))
+            return false;
+        if (l.ns == pc_) pcAddresses_.push_back({l.address, l.inside});
+    }
+    if (shape_ == PcShape::TwoAddresses) {
+        if (!run({"-n", pc_, "addr", "add", "10.77.9.1/24", "brd", "+", "dev", kInside})) return false;
+        pcAddresses_.push_back({"10.77.9.1", kInside});
+    }
+
+    // Printers answer and broadcast over their own link.
+    for (const auto& ns : printers_)
+        if (!run({"-n", ns, "route", "add", "default", "dev", kInside})) return false;
+    switch (shape_) {
+    case PcShape::NoDefaultRoute:
+        break;
+    case PcShape::DefaultRouteElsewhere:
+        // A gateway that never answers, as on a Wi-Fi without the printers.
+        if (!run({"-n", pc_, "route", "add", "default", "via", "10.78.0.254", "dev", "wlan0"})) return false;
+        break;
+    default:
+        if (!run({"-n", pc_, "route", "add", "default", "dev", kInside})) return false;
+    }
+
     // Wait for the carriers, so the first datagram of a test is not lost.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    for (const auto& ns : ends) {
+    for (const Link& l : links) {
         for (;;) {
             std::string out;
-            RunIp({"-n", ns, "-o", "link", "show", kInside}, &out, nullptr);
+            RunIp({"-n", l.ns, "-o", "link", "show", l.inside}, &out, nullptr);
             if (out.find("state UP") != std::string::npos) break;
             if (std::chrono::steady_clock::now() > deadline) {
-                whyNot = "the link in " + ns + " did not come up";
+                whyNot = "the link " + l.inside + " in " + l.ns + " did not come up";
                 return false;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -285,13 +316,15 @@ void NetnsHarness::Destroy() {
     made_.clear();
 }
 
-std::string NetnsHarness::PcAddress() const { return "10.77.0.1"; }
+std::string NetnsHarness::PcAddress(int segment) const { return "10.77." + std::to_string(segment) + ".1"; }
 
 std::string NetnsHarness::PrinterNamespace(int i) const { return printers_.at(size_t(i)); }
 
-std::string NetnsHarness::PrinterAddress(int i) const { return "10.77.0." + std::to_string(10 + i); }
+std::string NetnsHarness::PrinterAddress(int i) const {
+    return "10.77." + std::to_string(PrinterSegment(i)) + "." + std::to_string(10 + i);
+}
 
-std::string NetnsHarness::PcInterface() const { return kInside; }
+std::string NetnsHarness::PcInterface(int segment) const { return segment == 0 ? kInside : "veth1"; }
 
 void NetnsHarness::EnterPc() {
     if (homeNet_ >= 0) return;

@@ -2,6 +2,8 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -12,7 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -47,6 +54,31 @@ ino_t NamespaceInode(const char* path) {
     struct stat st {};
     stat(path, &st);
     return st.st_ino;
+}
+
+// What a plain sendto of the limited broadcast does from the calling thread: 0 or its errno.
+int PlainBroadcast(const std::string& payload) {
+    try {
+        NetnsHarness::SendUdp("255.255.255.255", kPort, payload);
+        return 0;
+    } catch (const std::runtime_error&) {
+        return errno;
+    }
+}
+
+// The calling thread's IPv4 addresses other than loopback, as the system lists them.
+std::vector<std::pair<std::string, std::string>> OwnAddresses() {
+    std::vector<std::pair<std::string, std::string>> result;
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return result;
+    for (ifaddrs* a = list; a; a = a->ifa_next) {
+        if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET || (a->ifa_flags & IFF_LOOPBACK)) continue;
+        char text[INET_ADDRSTRLEN];
+        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(a->ifa_addr)->sin_addr, text, sizeof text);
+        result.push_back({text, a->ifa_name});
+    }
+    freeifaddrs(list);
+    return result;
 }
 
 bool NamespaceExists(const std::string& ns) { return access(("/run/netns/" + ns).c_str(), F_OK) == 0; }
@@ -120,4 +152,64 @@ TEST(NetnsHarness, RemovesLeftoversOfDeadProcessesOnly)
     EXPECT_FALSE(NamespaceExists(ofDead));
     EXPECT_TRUE(NamespaceExists(ofLiving));
     NetnsHarness::Ip({"netns", "del", ofLiving});
+}
+
+// Each shape is what it claims: its addresses, and where a plain broadcast of the PC goes
+// (the system sends it by the default route alone), while every printer stays reachable
+// by its address.
+TEST(NetnsHarness, EachShapeWiresThePcAsNamed) {
+    using Addresses = std::vector<std::pair<std::string, std::string>>;
+    const struct {
+        const char* name;
+        PcShape shape;
+        Addresses addresses;
+        int broadcastError;
+        std::vector<bool> broadcastReaches;  // per printer
+    } cases[] = {
+        {"one link", PcShape::OneLink, {{"10.77.0.1", "veth0"}}, 0, {true, true}},
+        {"no default route", PcShape::NoDefaultRoute, {{"10.77.0.1", "veth0"}}, ENETUNREACH, {false, false}},
+        {"default route elsewhere", PcShape::DefaultRouteElsewhere,
+         {{"10.77.0.1", "veth0"}, {"10.78.0.1", "wlan0"}}, 0, {false, false}},
+        {"two segments", PcShape::TwoSegments, {{"10.77.0.1", "veth0"}, {"10.77.1.1", "veth1"}}, 0,
+         {true, false, true, false}},
+        {"two addresses", PcShape::TwoAddresses, {{"10.77.0.1", "veth0"}, {"10.77.9.1", "veth0"}}, 0, {true, true}},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        const int printers = int(c.broadcastReaches.size());
+        auto net = NetnsHarness::Create(printers, why, c.shape);
+        if (!net) GTEST_SKIP() << "network namespaces unavailable: " << why;
+        EXPECT_EQ(net->PcAddresses(), c.addresses) << c.name;
+
+        std::vector<int> receivers(size_t(printers), -1);
+        for (int i = 0; i < printers; ++i)
+            net->RunIn(net->PrinterNamespace(i), [&] { receivers[size_t(i)] = BoundUdpSocket(); });
+        Addresses seen;
+        int error = -1;
+        net->RunIn(net->PcNamespace(), [&] {
+            seen = OwnAddresses();
+            error = PlainBroadcast("everyone");
+            for (int i = 0; i < printers; ++i) NetnsHarness::SendUdp(net->PrinterAddress(i), kPort, "you");
+        });
+        EXPECT_EQ(seen, c.addresses) << c.name;
+        EXPECT_EQ(error, c.broadcastError) << c.name << ": " << strerror(error);
+        for (int i = 0; i < printers; ++i) {
+            std::string from, first = ReceiveOne(receivers[size_t(i)], from);
+            EXPECT_EQ(first, c.broadcastReaches[size_t(i)] ? "everyone" : "you") << c.name << ", printer " << i;
+            if (c.broadcastReaches[size_t(i)]) {
+                EXPECT_EQ(ReceiveOne(receivers[size_t(i)], from), "you") << c.name;
+            }
+            EXPECT_EQ(from, net->PcAddress(net->PrinterSegment(i))) << c.name << ", printer " << i;
+            close(receivers[size_t(i)]);
+        }
+
+        // Bridged frames keep their padding: the bridge hands them to no IP layer.
+        net->RunIn(net->SwitchNamespace(), [&] {
+            std::ifstream setting("/proc/sys/net/bridge/bridge-nf-call-iptables");
+            std::string value;
+            if (setting >> value) {
+                EXPECT_EQ(value, "0") << c.name;
+            }
+        });
+    }
 }
