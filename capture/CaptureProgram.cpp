@@ -5,19 +5,19 @@
 // hands a capture socket on: one handed over would let its holder send forged frames.
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <linux/capability.h>
 #include <linux/if_ether.h>
 #include <linux/if_packet.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "Capabilities.h"
 #include "CaptureProtocol.h"
 #include "LocalAddresses.h"
 
@@ -40,9 +40,8 @@ void KeepStandardDescriptorsTaken()
 
 bool DropCapabilities()
 {
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct none[2]{};
-    return ::syscall(SYS_capset, &header, none) == 0;
+    std::string whyNot;
+    return DropAllCapabilities(whyNot);
 }
 
 bool Send(const std::vector<Byte>& message)

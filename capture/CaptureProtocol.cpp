@@ -37,11 +37,9 @@ String Dotted(const Byte* at)
 std::vector<CaptureEntry> CaptureEntries(const std::vector<LocalAddress>& addresses)
 {
     std::vector<CaptureEntry> entries;
-    for (const LocalAddress& a : addresses) {
+    for (const LocalAddress& a : FirstAddressPerInterface(addresses)) {
         if (int(entries.size()) == MaxCaptureEntries) break;
-        const bool seen = std::any_of(entries.begin(), entries.end(),
-                                      [&](const CaptureEntry& e) { return e.interfaceIndex == a.interfaceIndex; });
-        if (!seen) entries.push_back({a.interfaceIndex, a.address});
+        entries.push_back({a.interfaceIndex, a.address});
     }
     return entries;
 }
