@@ -3,13 +3,12 @@
 // maps a Qt library holds a capability or a packet socket; the packet sockets are held by a
 // process without Qt (the capture program), which the watch must have seen.
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -22,10 +21,18 @@
 
 namespace {
 
+// A process may end while it is read: what its /proc files gave until then, or nothing.
+// (A stream would throw when a read of a vanished process fails with ESRCH.)
 std::string FileText(const std::string& path)
 {
-    std::ifstream f(path);
-    return std::string(std::istreambuf_iterator<char>(f), {});
+    std::string text;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return text;
+    char chunk[4096];
+    ssize_t n;
+    while ((n = ::read(fd, chunk, sizeof chunk)) > 0) text.append(chunk, size_t(n));
+    ::close(fd);
+    return text;
 }
 
 std::string StatusField(const std::string& status, const std::string& name)
