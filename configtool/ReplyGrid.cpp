@@ -59,11 +59,11 @@ String CellText(const String& log, int keyIndex, int row, size_t start)
 
 }  // namespace
 
-String PrinterReplyText(const Byte* data, int data_size)
+std::string_view PrinterReplyText(const Byte* data, int data_size)
 {
-    if (!data || data_size <= 0) return String();
+    if (!data || data_size <= 0) return {};
     const auto* begin = reinterpret_cast<const char*>(data);
-    return String(begin, std::find(begin, begin + data_size, '\0'));
+    return {begin, std::find(begin, begin + data_size, '\0')};
 }
 
 PrinterCells ParseReplyLog(const String& log)
