@@ -1,24 +1,25 @@
 #include "cap_ip.h"
 
-#include <arpa/inet.h>
-#include <linux/if_ether.h>
-#include <linux/if_packet.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <QSocketNotifier>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
+#include "CaptureProcess.h"
 #include "LocalAddresses.h"
 #include "PacketDecoding.h"
 
 namespace {
 
-// The search sleeps four seconds without reading; the printers' answers must still be
-// waiting afterwards on a busy host.
-constexpr int kReceiveBufferBytes = 4 * 1024 * 1024;
+// The program opens its sockets within milliseconds; a start never hangs on it.
+constexpr int kAnswerWaitMs = 5000;
+// The program ends as soon as its pair closes; one that does not is killed.
+constexpr int kEndWaitMs = 2000;
 
 String ErrorReport(int error) { return IntToStr(error) + TrimmedErrorText(std::strerror(error)); }
 
@@ -31,7 +32,7 @@ Tcap_ip::~Tcap_ip() { StopCapture(); }
 void Tcap_ip::StartCapture()
 {
     if (!Initialized && !LoadWinsock()) return;
-    // A start without a stop first would leave the earlier sockets capturing unseen.
+    // A start without a stop first would leave the earlier capture running unseen.
     StopCapture();
     GetLocalIPs();
     OpenSockets();
@@ -43,30 +44,36 @@ void Tcap_ip::StartCapture()
 
 void Tcap_ip::RaiseNoCaptureSocket(int error)
 {
+    const String program = CaptureProgramPath();
     if (error == EPERM || error == EACCES)
-        throw ESocketException("Cannot capture packets: the program lacks the CAP_NET_RAW capability (" +
-                               ErrorReport(error) +
-                               "). Grant it with \"setcap cap_net_raw+ep\" on the program, or run the "
-                               "program as root.");
+        throw ESocketException("Cannot capture packets: the capture program " + program +
+                               " lacks the CAP_NET_RAW capability (" + ErrorReport(error) +
+                               "). Grant it with \"setcap cap_net_raw+ep " + program + "\".");
     throw ESocketException("Cannot capture packets: no capture socket could be opened (" + ErrorReport(error) + ").");
+}
+
+void Tcap_ip::RaiseProgramFault(const String& what)
+{
+    StopCapture();
+    throw ESocketException("Cannot capture packets: " + what + ".");
 }
 
 void Tcap_ip::StopCapture()
 {
-    for (size_t i = 0; i < Sockets.size(); ++i) CloseSocket(i);
-}
-
-void Tcap_ip::CloseSocket(size_t i)
-{
-    if (i >= open_.size() || !open_[i]) return;
-    if (QSocketNotifier* n = notifiers_[i]) {
+    if (notifier_) {
         // The notifier may be the one whose signal is running now.
-        n->setEnabled(false);
-        n->deleteLater();
-        notifiers_[i] = nullptr;
+        notifier_->setEnabled(false);
+        notifier_->deleteLater();
+        notifier_ = nullptr;
     }
-    ::close(Sockets[i]);
-    open_[i] = false;
+    if (pair_ >= 0) {
+        ::close(pair_);
+        pair_ = -1;
+    }
+    if (program_ > 0) {
+        ReapCaptureProgram(program_, kEndWaitMs);
+        program_ = 0;
+    }
 }
 
 bool Tcap_ip::LoadWinsock()
@@ -81,10 +88,10 @@ void Tcap_ip::GetLocalIPs()
 {
     LocalIPs.clear();
     interfaceIndexes_.clear();
-    for (const LocalAddress& a : LocalIPv4Addresses()) {
-        if (int(LocalIPs.size()) == MaxLocalIPs) break;
-        LocalIPs.push_back(a.address);
-        interfaceIndexes_.push_back(a.interfaceIndex);
+    // One per interface: an interface with two addresses would hand on every packet twice.
+    for (const CaptureEntry& e : CaptureEntries(LocalIPv4Addresses())) {
+        LocalIPs.push_back(e.address);
+        interfaceIndexes_.push_back(e.interfaceIndex);
     }
     if (LocalIPs.empty()) Fire(OnError, String("没有找到可绑定的IP!"));
 }
@@ -94,72 +101,95 @@ void Tcap_ip::OpenSockets()
     capturing_ = 0;
     openError_ = 0;
     if (LocalIPs.empty()) return;
-    const size_t count = LocalIPs.size();
-    Sockets.assign(count, -1);
-    open_.assign(count, false);
-    notifiers_.assign(count, nullptr);
-    auto failed = [this](int result) {
-        int error = errno;
-        if (!CheckSocketError(result)) return false;
-        if (openError_ == 0) openError_ = error;
-        return true;
+    const String program = CaptureProgramPath();
+    if (const int error = StartCaptureProgram(program, program_, pair_))
+        throw ESocketException("Cannot capture packets: the capture program " + program + " cannot be started (" +
+                               ErrorReport(error) + ").");
+    const std::optional<OpenAnswer> answer = Exchange();
+    if (!answer) RaiseProgramFault("the capture program " + program + " did not answer");
+    if (answer->refused)
+        RaiseProgramFault("the capture program " + program + " refused the request (" +
+                          ErrorReport(answer->refusalError) + ")");
+
+    auto note = [this](int error) {
+        if (CheckSocketError(error) && openError_ == 0) openError_ = error;
     };
-    for (size_t i = 0; i < count; ++i) {
-        // Protocol 0 receives nothing until bind, so no other interface's frame slips in.
-        int fd = ::socket(AF_PACKET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        Sockets[i] = fd;
-        if (failed(fd)) continue;  // nothing to bind or watch
-        open_[i] = true;
-
-        // ETH_P_ALL: with ETH_P_IP the kernel hands over incoming packets only.
-        sockaddr_ll address{};
-        address.sll_family = AF_PACKET;
-        address.sll_protocol = htons(ETH_P_ALL);
-        address.sll_ifindex = interfaceIndexes_[i];
-        bool bound = !failed(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address));
-
-        int size = kReceiveBufferBytes;
-        if (::setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &size, sizeof size) != 0)
-            failed(::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof size));
-
-        auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-        const int message = CapSocketMessageBase + int(i);
-        // A message handled by the hidden window: what its events raise ends there, shown
-        // by the default handler, and never reaches Qt's dispatch.
-        QObject::connect(notifier, &QSocketNotifier::activated, this,
-                         [this, message] { Guarded([this, message] { WndMethod(message); }); });
-        notifiers_[i] = notifier;
-        if (bound) ++capturing_;
+    Sockets.assign(LocalIPs.size(), -1);
+    for (size_t i = 0; i < LocalIPs.size(); ++i) {
+        const EntryOpenResult& r = answer->results[i];
+        note(r.socketError);
+        note(r.bindError);
+        note(r.bufferError);
+        if (!r.Captures()) continue;
+        Sockets[i] = pair_;
+        ++capturing_;
     }
+    if (capturing_ == 0) return;
+
+    notifier_ = new QSocketNotifier(pair_, QSocketNotifier::Read, this);
+    // A message handled by the hidden window: what its events raise ends there, shown by
+    // the default handler, and never reaches Qt's dispatch.
+    QObject::connect(notifier_, &QSocketNotifier::activated, this,
+                     [this] { Guarded([this] { WndMethod(CapSocketMessageBase); }); });
+}
+
+std::optional<OpenAnswer> Tcap_ip::Exchange()
+{
+    std::vector<CaptureEntry> entries;
+    for (size_t i = 0; i < LocalIPs.size(); ++i) entries.push_back({interfaceIndexes_[i], LocalIPs[i]});
+    const std::vector<Byte> request = EncodeOpenRequest(entries);
+    if (::send(pair_, request.data(), request.size(), MSG_NOSIGNAL) != ssize_t(request.size())) return std::nullopt;
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerWaitMs);
+    pollfd p{pair_, POLLIN, 0};
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const int ready = ::poll(&p, 1, int(std::max<long long>(0, left.count())));
+        if (ready > 0) break;
+        if (ready == 0 || errno != EINTR) return std::nullopt;
+    }
+    Byte answer[2 + 12 * MaxCaptureEntries];
+    const ssize_t n = ::recv(pair_, answer, sizeof answer, MSG_TRUNC | MSG_DONTWAIT);
+    if (n <= 0 || size_t(n) > sizeof answer) return std::nullopt;
+    return ParseOpenAnswer(answer, size_t(n), LocalIPs.size());
 }
 
 void Tcap_ip::WndMethod(int message)
 {
-    if (message >= CapSocketMessageBase && message < CapSocketMessageBase + int(LocalIPs.size()))
-        ReadSocket(message - CapSocketMessageBase);
+    if (message == CapSocketMessageBase) ReadSocket();
 }
 
-void Tcap_ip::ReadSocket(int i)
+void Tcap_ip::ReadSocket()
 {
-    // A notification still queued for a closed socket reads nothing: its number may
+    // A notification still queued after a stop reads nothing: the descriptor's number may
     // belong to another socket by now.
-    if (i < 0 || size_t(i) >= open_.size() || !open_[size_t(i)]) return;
+    if (pair_ < 0) return;
     std::fill(buffer_.begin(), buffer_.end(), Byte(0));
-    sockaddr_ll from{};
-    socklen_t fromSize = sizeof from;
-    // One byte short of the buffer, so a zero byte always follows the packet, also when
-    // the kernel hands over a segment larger than an IP packet can be.
-    ssize_t count = ::recvfrom(Sockets[size_t(i)], buffer_.data(), CapBufferSize - 1, 0,
-                               reinterpret_cast<sockaddr*>(&from), &fromSize);
-    if (CheckSocketError(int(count))) return;
-    if (from.sll_protocol != htons(ETH_P_IP)) return;  // ARP, IPv6: read and dropped
-    ParsePacket(LocalIPs[size_t(i)], buffer_.data(), int(count));
+    // The datagram lands at the buffer's start, one byte short of its end, so a zero byte
+    // always follows it.
+    Byte head = 0;
+    iovec parts[2] = {{&head, 1}, {buffer_.data(), size_t(CapBufferSize - 1)}};
+    msghdr m{};
+    m.msg_iov = parts;
+    m.msg_iovlen = 2;
+    const ssize_t count = ::recvmsg(pair_, &m, MSG_DONTWAIT);
+    if (count < 0 && (errno == EAGAIN || errno == EINTR)) return;
+    if (count <= 0) {  // the program has ended: nothing more arrives, no notification either
+        StopCapture();
+        return;
+    }
+    if (m.msg_flags & MSG_TRUNC) return;
+    const int size = int(count) - 1;
+    const CaptureMessage message = ReadCaptureMessage(head, buffer_.data(), size_t(size), LocalIPs.size());
+    if (message.kind == CaptureMessage::Packet)
+        ParsePacket(LocalIPs[size_t(message.index)], buffer_.data(), size);
+    else if (message.kind == CaptureMessage::ReadFailure)
+        CheckSocketError(message.error);
 }
 
-bool Tcap_ip::CheckSocketError(int result)
+bool Tcap_ip::CheckSocketError(int error)
 {
-    if (result != -1) return false;
-    int error = errno;
+    if (error == 0) return false;
     if (OnError) OnError(ErrorReport(error));
     return true;
 }

@@ -1,11 +1,16 @@
 #pragma once
 // Packet capture component: receives every IPv4 packet that passes the computer's own
-// addresses, in and out, and hands each one, decoded, to OnCap. One packet socket per
-// local address stands for a raw socket in receive-all mode; one socket notifier per
-// socket stands for the notification message CapSocketMessageBase + i.
+// interfaces, in and out, and hands each one, decoded, to OnCap. The capture sockets live
+// in the capture program (tolvane-capture), the only file that holds CAP_NET_RAW; it
+// forwards each packet with the index of its entry over a socket pair, whose one socket
+// notifier stands for the notification messages.
+#include <sys/types.h>
+
 #include <functional>
+#include <optional>
 #include <vector>
 
+#include "CaptureProtocol.h"
 #include "Component.h"
 #include "SysUtils.h"
 
@@ -22,7 +27,7 @@ public:
 };
 
 constexpr int CapSocketMessageBase = 1224;  // first user message number 1024 plus 200
-constexpr int MaxLocalIPs = 20;
+constexpr int MaxLocalIPs = MaxCaptureEntries;
 constexpr int CapBufferSize = 65536;
 
 class Tcap_ip : public TComponent {
@@ -34,38 +39,44 @@ public:
 
     // Raises ESocketException when not one capture socket can be opened.
     void StartCapture();
-    // Closes the open sockets; any number of times, also before the first start.
+    // Ends this start's capture; any number of times, also before the first start.
     void StopCapture();
 
     TOnCap OnCap;
     TOnError OnError;
 
     bool Initialized = false;
-    std::vector<String> LocalIPs;  // this start's addresses, at most MaxLocalIPs
-    std::vector<int> Sockets;      // one per entry of LocalIPs, same index; kept after a stop
+    std::vector<String> LocalIPs;  // this start's addresses: one per interface, at most MaxLocalIPs
+    // One per entry of LocalIPs, same index: the socket pair that the entry's packets
+    // arrive on, -1 where the capture program could not open its capture socket. Kept
+    // after a stop.
+    std::vector<int> Sockets;
 
     bool LoadWinsock();
     void GetLocalIPs();
     void OpenSockets();
-    void ReadSocket(int i);
-    // True when result is -1; then OnError gets the error number directly followed by
-    // the system's text for it.
-    bool CheckSocketError(int result);
-    // Notification message m reads socket m - CapSocketMessageBase while it is one of
-    // this start's sockets; every other number reads nothing.
+    // Reads one message of the capture program: a packet for ParsePacket or a failed read.
+    void ReadSocket();
+    // True when error is an error number; then OnError gets it directly followed by the
+    // system's text for it.
+    bool CheckSocketError(int error);
+    // The socket pair notifies as message CapSocketMessageBase, which reads one message
+    // while this start's capture runs; every other number reads nothing.
     void WndMethod(int message);
     void ParsePacket(const String& ip, const Byte* buffer, int count);
     static String ProtocolName(int protocol);
 
 private:
-    void CloseSocket(size_t i);
+    std::optional<OpenAnswer> Exchange();
     [[noreturn]] void RaiseNoCaptureSocket(int error);
+    [[noreturn]] void RaiseProgramFault(const String& what);
 
-    int capturing_ = 0;       // sockets of this start that are bound to their interface
-    int openError_ = 0;       // the first error number of this start's socket set-up
+    int capturing_ = 0;  // entries of this start that the program captures on
+    int openError_ = 0;  // the first error number of this start's socket set-up
 
     std::vector<int> interfaceIndexes_;  // the interface of each entry of LocalIPs
-    std::vector<bool> open_;             // which entries of Sockets are still open
-    std::vector<QSocketNotifier*> notifiers_;  // children of the component, null once closed
+    int pair_ = -1;                      // this side of the socket pair, -1 once closed
+    pid_t program_ = 0;                  // the capture program, 0 once reaped
+    QSocketNotifier* notifier_ = nullptr;  // child of the component, null once closed
     std::vector<Byte> buffer_;
 };

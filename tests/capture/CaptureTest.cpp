@@ -2,18 +2,28 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <linux/capability.h>
+#include <linux/if_ether.h>
+#include <linux/if_packet.h>
+#include <net/if.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
+#include "ExecGainsNoCapability.h"
+#include "HexBytes.h"
 #include "LocalAddresses.h"
 #include "ModalBox.h"
 #include "NetnsHarness.h"
@@ -56,6 +66,38 @@ struct Recorder {
 };
 
 bool IsOpen(int fd) { return fcntl(fd, F_GETFD) != -1; }
+
+// Children of this process that run the capture program, zombies included.
+int CaptureChildren()
+{
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        const size_t close = line.rfind(')');
+        if (close == std::string::npos || line.substr(line.find('(') + 1, close - line.find('(') - 1) != "tolvane-capture")
+            continue;
+        std::istringstream rest(line.substr(close + 2));
+        std::string state;
+        pid_t parent = 0;
+        rest >> state >> parent;
+        count += parent == getpid();
+    }
+    return count;
+}
+
+// The hardware address of an interface of the calling thread's namespace.
+std::array<Byte, 6> HardwareAddress(const std::string& interface)
+{
+    std::array<Byte, 6> mac{};
+    ifreq request{};
+    std::snprintf(request.ifr_name, sizeof request.ifr_name, "%s", interface.c_str());
+    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && ioctl(fd, SIOCGIFHWADDR, &request) == 0) std::memcpy(mac.data(), request.ifr_hwaddr.sa_data, 6);
+    if (fd >= 0) close(fd);
+    return mac;
+}
 
 // A component and its recorder, with this thread in the PC namespace of a harness.
 class LiveCapture : public ::testing::Test {
@@ -119,39 +161,127 @@ TEST_F(LiveCapture, OwnOutgoingBroadcastIsSeen)
     EXPECT_EQ(p.data, "B[]G");
 }
 
-TEST_F(LiveCapture, EachStartOpensOneSocketPerAddressFoundThen)
+TEST_F(LiveCapture, EachStartCapturesOnEachInterfaceFoundThenThroughOneProgram)
 {
     ENTER_OR_SKIP(1);
-    auto addAddress = [&](const std::string& address) {
-        std::string error;
-        ASSERT_TRUE(NetnsHarness::Ip({"-n", net->PcNamespace(), "addr", "add", address + "/24", "dev",
-                                      net->PcInterface()}, &error)) << error;
-    };
-
     cap.StartCapture();
     ASSERT_EQ(cap.Sockets.size(), 1u);
+    EXPECT_EQ(CaptureChildren(), 1);
     std::vector<int> first = cap.Sockets;
     cap.StopCapture();
     EXPECT_FALSE(IsOpen(first[0]));
-
-    addAddress("10.77.1.1");
-    addAddress("10.77.2.1");
-    cap.StartCapture();
-    EXPECT_EQ(cap.LocalIPs, (std::vector<String>{"10.77.0.1", "10.77.1.1", "10.77.2.1"}));
-    ASSERT_EQ(cap.Sockets.size(), 3u);
-    for (int fd : cap.Sockets) EXPECT_TRUE(IsOpen(fd));
+    EXPECT_EQ(CaptureChildren(), 0) << "the capture program was not reaped";
     cap.StopCapture();
 
-    // More than 20 addresses: the first 20, in interface order.
-    for (int n = 3; n <= 24; ++n) addAddress("10.77." + std::to_string(n) + ".1");
+    // More than 20 interfaces (bridges without ports, the kernel here may lack dummy ones):
+    // the first 20, in interface order.
+    std::vector<std::pair<unsigned, String>> interfaces{{if_nametoindex(net->PcInterface().c_str()), net->PcAddress()}};
+    for (int n = 1; n <= 24; ++n) {
+        const std::string name = "b" + std::to_string(n), address = "10.78." + std::to_string(n) + ".1";
+        std::string error;
+        ASSERT_TRUE(NetnsHarness::Ip({"-n", net->PcNamespace(), "link", "add", name, "type", "bridge"}, &error) &&
+                    NetnsHarness::Ip({"-n", net->PcNamespace(), "addr", "add", address + "/24", "dev", name}, &error) &&
+                    NetnsHarness::Ip({"-n", net->PcNamespace(), "link", "set", name, "up"}, &error))
+            << error;
+        interfaces.push_back({if_nametoindex(name.c_str()), address});
+    }
+    std::sort(interfaces.begin(), interfaces.end());
+    std::vector<String> expected;
+    for (size_t i = 0; i < 20; ++i) expected.push_back(interfaces[i].second);
     cap.StartCapture();
-    ASSERT_EQ(cap.LocalIPs.size(), 20u);
-    EXPECT_EQ(cap.LocalIPs[0], "10.77.0.1");
-    EXPECT_EQ(cap.LocalIPs[19], "10.77.19.1");
+    EXPECT_EQ(cap.LocalIPs, expected);
     EXPECT_EQ(cap.Sockets.size(), 20u);
+    for (int fd : cap.Sockets) EXPECT_TRUE(IsOpen(fd));
+    EXPECT_EQ(CaptureChildren(), 1);
     cap.StopCapture();
     for (int fd : cap.Sockets) EXPECT_FALSE(IsOpen(fd));
+    EXPECT_EQ(CaptureChildren(), 0);
     EXPECT_TRUE(rec.errors.empty()) << rec.errors.front();
+}
+
+TEST_F(LiveCapture, InterfaceWithTwoAddressesHandsOnEachPacketOnce)
+{
+    ENTER_OR_SKIP(1);
+    std::string error;
+    ASSERT_TRUE(NetnsHarness::Ip({"-n", net->PcNamespace(), "addr", "add", "10.77.0.2/24", "dev", net->PcInterface()},
+                                 &error)) << error;
+    cap.StartCapture();
+    EXPECT_EQ(cap.LocalIPs, std::vector<String>{net->PcAddress()});
+    EXPECT_EQ(cap.Sockets.size(), 1u);
+
+    net->RunIn(net->PrinterNamespace(0), [&] {
+        NetnsHarness::SendUdp("10.77.0.2", 50000, "to the second", 3000);
+        NetnsHarness::SendUdp("255.255.255.255", 50000, "to all", 3000);
+    });
+    auto copies = [&](const std::string& data) {
+        return std::count_if(rec.packets.begin(), rec.packets.end(), [&](const Captured& p) { return p.data == data; });
+    };
+    ASSERT_TRUE(WaitUntil([&] { return copies("to the second") > 0 && copies("to all") > 0; }, 3000));
+    WaitUntil([] { return false; }, 300);  // a second copy would be here by now
+    EXPECT_EQ(copies("to the second"), 1);
+    EXPECT_EQ(copies("to all"), 1);
+}
+
+TEST_F(LiveCapture, PaddedShortFrameHandsOnTheDatagramOnly)
+{
+    ENTER_OR_SKIP(1);
+    cap.StartCapture();
+    // What reaches the PC, seen by a packet socket of the test's own.
+    int own = socket(AF_PACKET, SOCK_DGRAM | SOCK_CLOEXEC, htons(ETH_P_IP));
+    ASSERT_GE(own, 0) << strerror(errno);
+    sockaddr_ll at{};
+    at.sll_family = AF_PACKET;
+    at.sll_protocol = htons(ETH_P_IP);
+    at.sll_ifindex = int(if_nametoindex(net->PcInterface().c_str()));
+    ASSERT_EQ(bind(own, reinterpret_cast<sockaddr*>(&at), sizeof at), 0) << strerror(errno);
+
+    // 14 bytes Ethernet, a 32-byte IP datagram (UDP 3000 to 50000, "B[]G"), 14 bytes of filler.
+    const std::array<Byte, 6> pcMac = HardwareAddress(net->PcInterface());
+    net->RunIn(net->PrinterNamespace(0), [&] {
+        const std::array<Byte, 6> printerMac = HardwareAddress(net->PcInterface());
+        std::vector<Byte> frame(pcMac.begin(), pcMac.end());
+        frame.insert(frame.end(), printerMac.begin(), printerMac.end());
+        const std::vector<Byte> rest = FromHex(
+            "0800  45000020 00010000 40116628 0A4D000A 0A4D0001  0BB8C350 000C0000 425B5D47  EEEEEEEEEEEEEEEEEEEEEEEEEEEE");
+        frame.insert(frame.end(), rest.begin(), rest.end());
+        ASSERT_EQ(frame.size(), 60u);
+        int s = socket(AF_PACKET, SOCK_RAW | SOCK_CLOEXEC, 0);
+        ASSERT_GE(s, 0) << strerror(errno);
+        sockaddr_ll to{};
+        to.sll_family = AF_PACKET;
+        to.sll_ifindex = int(if_nametoindex(net->PcInterface().c_str()));
+        to.sll_halen = 6;
+        std::copy(pcMac.begin(), pcMac.end(), to.sll_addr);
+        EXPECT_EQ(sendto(s, frame.data(), frame.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to), 60)
+            << strerror(errno);
+        close(s);
+    });
+
+    Byte seen[128];
+    pollfd p{own, POLLIN, 0};
+    ASSERT_EQ(poll(&p, 1, 3000), 1) << "the frame did not reach the PC";
+    EXPECT_EQ(recv(own, seen, sizeof seen, 0), 46) << "the filler did not reach the PC";
+    close(own);
+
+    ASSERT_TRUE(WaitUntil([&] { return rec.Find("UDP", net->PrinterAddress(0), net->PcAddress()); }, 3000));
+    const Captured& c = *rec.Find("UDP", net->PrinterAddress(0), net->PcAddress());
+    EXPECT_EQ(c.SourcePort, "3000");
+    EXPECT_EQ(c.DestPort, "50000");
+    EXPECT_EQ(c.header_size, 28);
+    EXPECT_EQ(c.data_size, 4);
+    EXPECT_EQ(c.data, "B[]G");
+    EXPECT_TRUE(c.zeroAfterData);
+}
+
+TEST_F(LiveCapture, FailedReadOfTheProgramReachesOnError)
+{
+    ENTER_OR_SKIP(0);
+    cap.StartCapture();
+    std::string error;
+    ASSERT_TRUE(NetnsHarness::Ip({"-n", net->PcNamespace(), "link", "set", net->PcInterface(), "down"}, &error))
+        << error;
+    EXPECT_TRUE(WaitUntil([&] { return !rec.errors.empty(); }, 3000));
+    EXPECT_EQ(rec.errors, std::vector<String>{"100Network is down"});
 }
 
 TEST_F(LiveCapture, OneNotificationReadsOnePacketAndOnlyItsOwnNumber)
@@ -254,34 +384,25 @@ TEST_F(LiveCapture, WithoutAnAddressReportsAndReturns)
 
 namespace {
 
-// Drops CAP_NET_RAW from the calling thread only (capabilities are per thread).
-bool DropNetRaw()
-{
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[2]{};
-    if (syscall(SYS_capget, &header, data) != 0) return false;
-    data[0].effective &= ~(1u << CAP_NET_RAW);
-    data[0].permitted &= ~(1u << CAP_NET_RAW);
-    return syscall(SYS_capset, &header, data) == 0;
-}
-
 void ExpectStartRaisesForLackOfCapability()
 {
     Tcap_ip cap(nullptr);
     Recorder rec;
     rec.Attach(cap);
     ASSERT_FALSE(cap.LocalIPs.size() == 0 && LocalIPv4Addresses().empty()) << "no address to capture on";
+    const std::string program =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/tolvane-capture";
     try {
         cap.StartCapture();
         ADD_FAILURE() << "StartCapture went on without a capture socket";
     } catch (const ESocketException& e) {
         EXPECT_NE(e.Message().find("CAP_NET_RAW"), std::string::npos) << e.Message();
-        EXPECT_NE(e.Message().find("setcap cap_net_raw+ep"), std::string::npos) << e.Message();
-        EXPECT_NE(e.Message().find("root"), std::string::npos) << e.Message();
+        EXPECT_NE(e.Message().find("\"setcap cap_net_raw+ep " + program + "\""), std::string::npos) << e.Message();
     }
     // Each address reported its own failure, number and text without a separator.
     ASSERT_FALSE(rec.errors.empty());
     for (const auto& e : rec.errors) EXPECT_EQ(e, "1Operation not permitted");
+    EXPECT_EQ(CaptureChildren(), 0);
 }
 
 }  // namespace
@@ -297,7 +418,8 @@ TEST(Capture, WithoutTheCapabilityStartRaises)
     auto net = NetnsHarness::Create(0, why);
     if (!net) GTEST_SKIP() << "network namespaces unavailable: " << why;
     net->RunIn(net->PcNamespace(), [] {
-        ASSERT_TRUE(DropNetRaw()) << strerror(errno);
+        ExecGainsNoCapability noCapability;
+        ASSERT_TRUE(noCapability.Set()) << strerror(errno);
         ExpectStartRaisesForLackOfCapability();
     });
 }

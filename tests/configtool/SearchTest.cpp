@@ -2,16 +2,14 @@
 // printers in namespaces of their own on one bridge. The broadcast never leaves them.
 #include "Tolvaneu.h"
 
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <QImage>
 #include <QTest>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
 #include "Application.h"
+#include "ExecGainsNoCapability.h"
 #include "ModalBox.h"
 #include "NetnsHarness.h"
 #include "PrinterSimProcess.h"
@@ -137,23 +135,21 @@ TEST_F(Search, EmptyFilterControlIsReportedAndTheSearchGoesOn)
     EXPECT_EQ(Screen->Cursor(), crDefault);
 }
 
-// Without CAP_NET_RAW the capture cannot start: its message is shown, nothing is sent,
-// and the cursor comes back.
+// Without CAP_NET_RAW for the capture program the capture cannot start: its message is
+// shown, nothing is sent, and the cursor comes back.
 TEST_F(Search, CaptureThatCannotStartEndsTheSearchBeforeTheRequest)
 {
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct caps[2]{};
-    ASSERT_EQ(syscall(SYS_capget, &header, caps), 0);
-    const __user_cap_data_struct saved[2] = {caps[0], caps[1]};
-    caps[CAP_NET_RAW / 32].effective &= ~(1u << (CAP_NET_RAW % 32));
-    ASSERT_EQ(syscall(SYS_capset, &header, caps), 0);  // this thread only
-
-    const std::vector<std::string> boxes = ClickSearch();
-    syscall(SYS_capset, &header, saved);
+    std::vector<std::string> boxes;
+    {
+        ExecGainsNoCapability noCapability;
+        ASSERT_TRUE(noCapability.Set()) << strerror(errno);
+        boxes = ClickSearch();
+    }
 
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("CAP_NET_RAW"), std::string::npos) << boxes[0];
     EXPECT_NE(boxes[0].find("setcap cap_net_raw+ep"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("/tolvane-capture"), std::string::npos) << boxes[0];
     EXPECT_EQ(Screen->Cursor(), crDefault);
     EXPECT_FALSE(form_->IdUDPClient1->Active());
     for (auto& sim : sims_) {

@@ -209,12 +209,14 @@ bool NetnsHarness::Build(int printers, std::string& whyNot) {
     if (!run({"netns", "add", switch_})) return false;
     made_.push_back(switch_);
 
-    // IPv6 stays off, so the links carry only what the tests send (and ARP).
+    // IPv6 stays off, so the links carry only what the tests send (and ARP). A bridge that
+    // hands IPv4 to iptables cuts the filler off short frames, which real links deliver.
     for (const auto& ns : made_) {
         try {
             RunIn(ns, [] {
                 WriteProcSys("/proc/sys/net/ipv6/conf/all/disable_ipv6", "1");
                 WriteProcSys("/proc/sys/net/ipv6/conf/default/disable_ipv6", "1");
+                WriteProcSys("/proc/sys/net/bridge/bridge-nf-call-iptables", "0");
             });
         } catch (const std::exception& e) {
             whyNot = e.what();

@@ -1,0 +1,178 @@
+// tolvane-capture: the one file that holds CAP_NET_RAW. It takes one open request from the
+// socket pair on fd 3, opens a packet socket per requested interface, drops every
+// capability and forwards each IPv4 packet over the pair until the pair closes. It reads
+// no argument, environment variable or file that could change what it does, and never
+// hands a capture socket on: one handed over would let its holder send forged frames.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <linux/if_ether.h>
+#include <linux/if_packet.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+#include <vector>
+
+#include "CaptureProtocol.h"
+#include "LocalAddresses.h"
+
+namespace {
+
+constexpr int kPair = 3;
+// The capture component sends its request at once; a peer that does not is gone.
+constexpr int kRequestWaitMs = 5000;
+// The search sleeps four seconds without reading; the printers' answers must still be
+// waiting afterwards on a busy host.
+constexpr int kReceiveBufferBytes = 4 * 1024 * 1024;
+
+// A descriptor 0 to 2 left closed would be the number of the first capture socket, and a
+// library's message meant for stderr would go out on the wire.
+void KeepStandardDescriptorsTaken()
+{
+    for (int fd = 0; fd <= 2; ++fd)
+        if (::fcntl(fd, F_GETFD) == -1) ::open("/dev/null", O_RDWR);
+}
+
+bool DropCapabilities()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct none[2]{};
+    return ::syscall(SYS_capset, &header, none) == 0;
+}
+
+bool Send(const std::vector<Byte>& message)
+{
+    ssize_t n;
+    while ((n = ::send(kPair, message.data(), message.size(), MSG_NOSIGNAL)) < 0 && errno == EINTR) {
+    }
+    return n == ssize_t(message.size());
+}
+
+// Waits up to waitMs for the peer to close the pair.
+void WaitForHangUp(int waitMs)
+{
+    pollfd p{kPair, POLLRDHUP, 0};
+    while (::poll(&p, 1, waitMs) < 0 && errno == EINTR) {
+    }
+}
+
+// Nothing when the request is missing, late or malformed; error says which.
+std::optional<std::vector<CaptureEntry>> ReadRequest(int& error)
+{
+    error = ETIMEDOUT;
+    pollfd p{kPair, POLLIN, 0};
+    int ready;
+    while ((ready = ::poll(&p, 1, kRequestWaitMs)) < 0 && errno == EINTR) {
+    }
+    if (ready <= 0) return std::nullopt;
+    Byte request[MaxCaptureRequestSize + 1];
+    ssize_t n;
+    while ((n = ::recv(kPair, request, sizeof request, MSG_TRUNC | MSG_DONTWAIT)) < 0 && errno == EINTR) {
+    }
+    error = EINVAL;
+    if (n <= 0 || size_t(n) > MaxCaptureRequestSize) return std::nullopt;
+    return ParseOpenRequest(request, size_t(n));
+}
+
+int Refuse(int error)
+{
+    DropCapabilities();
+    Send(EncodeRefusal(error));
+    // The peer reads the refusal and closes; one that does not is not waited for long.
+    WaitForHangUp(kRequestWaitMs);
+    return 1;
+}
+
+// -1 when the socket could not be created; every failed step is noted in result.
+int OpenCaptureSocket(int interfaceIndex, EntryOpenResult& result)
+{
+    // Protocol 0 receives nothing until bind, so no other interface's frame slips in.
+    const int fd = ::socket(AF_PACKET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        result.socketError = errno;
+        return -1;
+    }
+    // ETH_P_ALL: with ETH_P_IP the kernel hands over incoming packets only.
+    sockaddr_ll address{};
+    address.sll_family = AF_PACKET;
+    address.sll_protocol = htons(ETH_P_ALL);
+    address.sll_ifindex = interfaceIndex;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) result.bindError = errno;
+
+    int size = kReceiveBufferBytes;
+    if (::setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &size, sizeof size) != 0 &&
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof size) != 0)
+        result.bufferError = errno;
+
+    if (result.bindError != 0) {  // an unbound socket would never receive anything
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Reads one frame of entry index and forwards it; false once the pair is closed.
+bool Forward(int index, int fd)
+{
+    static Byte message[MaxCaptureMessageSize];
+    sockaddr_ll from{};
+    socklen_t fromSize = sizeof from;
+    ssize_t n;
+    while ((n = ::recvfrom(fd, message + 1, sizeof message - 1, 0, reinterpret_cast<sockaddr*>(&from),
+                           &fromSize)) < 0 &&
+           errno == EINTR) {
+    }
+    if (n < 0) return errno == EAGAIN || Send(EncodeReadFailure(index, errno));
+    if (from.sll_protocol != htons(ETH_P_IP)) return true;  // ARP, IPv6: read and dropped
+    message[0] = Byte(index);
+    const size_t size = 1 + IpDatagramLength(message + 1, size_t(n));
+    ssize_t sent;
+    while ((sent = ::send(kPair, message, size, MSG_NOSIGNAL)) < 0 && errno == EINTR) {
+    }
+    return sent == ssize_t(size);
+}
+
+}  // namespace
+
+int main()
+{
+    KeepStandardDescriptorsTaken();
+    // Blocking sends: when the component reads slowly, packets wait in the capture sockets.
+    const int flags = ::fcntl(kPair, F_GETFL);
+    if (flags == -1) return 1;
+    ::fcntl(kPair, F_SETFL, flags & ~O_NONBLOCK);
+
+    int error = 0;
+    const std::optional<std::vector<CaptureEntry>> entries = ReadRequest(error);
+    if (!entries) return Refuse(error);
+    if (!EntriesAreOwn(*entries, LocalIPv4Addresses())) return Refuse(EADDRNOTAVAIL);
+
+    std::vector<EntryOpenResult> results(entries->size());
+    std::vector<pollfd> watched{{kPair, POLLRDHUP, 0}};
+    std::vector<int> indexOf{-1};
+    for (size_t i = 0; i < entries->size(); ++i) {
+        const int fd = OpenCaptureSocket((*entries)[i].interfaceIndex, results[i]);
+        if (fd < 0) continue;
+        watched.push_back({fd, POLLIN, 0});
+        indexOf.push_back(int(i));
+    }
+    if (!DropCapabilities()) {
+        for (size_t k = 1; k < watched.size(); ++k) ::close(watched[k].fd);
+        return Refuse(EPERM);
+    }
+    if (!Send(EncodeOpenReport(results))) return 0;
+
+    for (;;) {
+        if (::poll(watched.data(), watched.size(), -1) < 0) {
+            if (errno == EINTR) continue;
+            return 1;
+        }
+        if (watched[0].revents) return 0;  // the pair closed
+        for (size_t k = 1; k < watched.size(); ++k)
+            if (watched[k].revents && !Forward(indexOf[k], watched[k].fd)) return 0;
+    }
+}
