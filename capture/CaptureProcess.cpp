@@ -35,9 +35,10 @@ int StartCaptureProgram(const String& path, pid_t& pid, int& pair)
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    // The pair first: where this process runs without stdin or stdout, ends[1] may be 0 or 1.
+    posix_spawn_file_actions_adddup2(&actions, ends[1], kRequestFd);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, ends[1], kRequestFd);
     posix_spawn_file_actions_addclosefrom_np(&actions, kRequestFd + 1);
 
     // Signals ignored or blocked here must not reach the program that way.

@@ -1,6 +1,7 @@
 #pragma once
 // Starting and ending the capture program: found beside this process's own executable,
-// started with an empty environment and one end of a fresh socket pair as its fd 3.
+// started with an empty environment, one end of a fresh socket pair as its fd 3, stdin
+// and stdout on /dev/null, this process's stderr, and nothing else open.
 #include <sys/types.h>
 
 #include "SysUtils.h"

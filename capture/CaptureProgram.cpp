@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "CaptureProtocol.h"
@@ -136,6 +137,29 @@ bool Forward(int index, int fd)
     return sent == ssize_t(size);
 }
 
+// Forwards until the pair closes; the exit status.
+int ForwardUntilClosed(std::vector<pollfd>& watched, const std::vector<int>& indexOf)
+{
+    for (;;) {
+        if (::poll(watched.data(), watched.size(), -1) < 0) {
+            if (errno == EINTR) continue;
+            return 1;
+        }
+        if (watched[0].revents) return 0;  // the pair closed
+        for (size_t k = 1; k < watched.size(); ++k)
+            if (watched[k].revents && !Forward(indexOf[k], watched[k].fd)) return 0;
+    }
+}
+
+// Closing a packet socket waits for the network's RCU grace period, some 30 ms; the
+// component waits for this process to end, and closed side by side the sockets share one.
+void CloseCaptureSockets(const std::vector<pollfd>& watched)
+{
+    std::vector<std::thread> closing;
+    for (size_t k = 1; k < watched.size(); ++k) closing.emplace_back([fd = watched[k].fd] { ::close(fd); });
+    for (std::thread& t : closing) t.join();
+}
+
 }  // namespace
 
 int main()
@@ -161,18 +185,10 @@ int main()
         indexOf.push_back(int(i));
     }
     if (!DropCapabilities()) {
-        for (size_t k = 1; k < watched.size(); ++k) ::close(watched[k].fd);
+        CloseCaptureSockets(watched);
         return Refuse(EPERM);
     }
-    if (!Send(EncodeOpenReport(results))) return 0;
-
-    for (;;) {
-        if (::poll(watched.data(), watched.size(), -1) < 0) {
-            if (errno == EINTR) continue;
-            return 1;
-        }
-        if (watched[0].revents) return 0;  // the pair closed
-        for (size_t k = 1; k < watched.size(); ++k)
-            if (watched[k].revents && !Forward(indexOf[k], watched[k].fd)) return 0;
-    }
+    const int status = Send(EncodeOpenReport(results)) ? ForwardUntilClosed(watched, indexOf) : 0;
+    CloseCaptureSockets(watched);
+    return status;
 }

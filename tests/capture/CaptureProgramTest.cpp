@@ -3,6 +3,7 @@
 // anything, a good one opens its socket and leaves the program without any capability.
 #include <arpa/inet.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <net/if.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -278,4 +279,32 @@ TEST(CaptureProcess, ProgramThatIgnoresItsClosedPairIsKilledAndReaped)
     int status = 0;
     EXPECT_EQ(waitpid(pid, &status, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);
+}
+
+TEST(CaptureProcess, ProcessWithoutStdinAndStdoutStillHandsThePairOn)
+{
+    // The socket pair then takes descriptors 0 and 1.
+    const int savedIn = fcntl(0, F_DUPFD_CLOEXEC, 10), savedOut = fcntl(1, F_DUPFD_CLOEXEC, 10);
+    ASSERT_GE(savedIn, 0);
+    ASSERT_GE(savedOut, 0);
+    close(0);
+    close(1);
+    pid_t pid = 0;
+    int pair = -1;
+    const int started = StartCaptureProgram(CaptureProgramPath(), pid, pair);
+    if (started == 0) {
+        const int moved = fcntl(pair, F_DUPFD_CLOEXEC, 10);
+        close(pair);
+        pair = moved;
+    }
+    dup2(savedIn, 0);
+    dup2(savedOut, 1);
+    close(savedIn);
+    close(savedOut);
+    ASSERT_EQ(started, 0);
+    ASSERT_EQ(send(pair, "", 0, MSG_NOSIGNAL), 0);
+    const std::optional<std::vector<Byte>> answer = Receive(pair, 3000);
+    EXPECT_EQ(answer, EncodeRefusal(EINVAL)) << "the program did not get its pair as descriptor 3";
+    close(pair);
+    ReapCaptureProgram(pid, 2000);
 }
