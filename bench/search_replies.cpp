@@ -31,7 +31,7 @@ struct Search {
         const PacketFields fields{"UDP", "192.168.123.100", "192.168.123.10", "3000", "51000",
                                   reinterpret_cast<const Byte*>(packet.data()), static_cast<int>(packet.size())};
         if (PacketFilteredBy(kFilterText, kControls, fields)) return;
-        log += PrinterReplyText(fields.data, fields.data_size) + "\r\n";
+        log.append(PrinterReplyText(fields.data, fields.data_size)).append("\r\n");
         benchmark::DoNotOptimize(parser.Update(log));
     }
 };

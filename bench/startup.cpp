@@ -1,7 +1,8 @@
 // Start-up of each program until its first window is mapped, measured from outside: the
 // programs run unchanged on a private X server (Xvfb, reached only through its local
 // socket), and the benchmark waits for the server's MapNotify of the first top-level
-// window. A minimal Qt window started the same way is the limit.
+// window. A minimal Qt window that shows one label, started the same way, is the limit:
+// each program's time is printed against it.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -15,7 +16,9 @@
 
 #include <chrono>
 #include <cstring>
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -148,8 +151,53 @@ void BM_StartToFirstWindow(benchmark::State& state, const char* program)
         state.SetIterationTime(std::chrono::duration<double>(mappedAt - start).count());
     }
 }
-BENCHMARK_CAPTURE(BM_StartToFirstWindow, minimal_qt_window, MINIMAL_WINDOW)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartToFirstWindow, minimal_window_with_label, MINIMAL_WINDOW)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StartToFirstWindow, tolvane, TOLVANE)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StartToFirstWindow, brenquil, BRENQUIL)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
+// Keeps each run's mean start-up time, by the program's part of the benchmark's name.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter() : ConsoleReporter(OO_None) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (!run.error_occurred) seconds_[Program(run.benchmark_name())] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void PrintRatios() const
+    {
+        const auto limit = seconds_.find("minimal_window_with_label");
+        if (limit == seconds_.end()) return;
+        for (const char* program : {"tolvane", "brenquil"}) {
+            const auto p = seconds_.find(program);
+            if (p == seconds_.end()) continue;
+            std::printf("start to first window: %s %.1f ms, %.2fx the minimal window with a label (%.1f ms)\n",
+                        program, p->second, p->second / limit->second, limit->second);
+        }
+    }
+
+private:
+    // "BM_StartToFirstWindow/tolvane/iterations:15/manual_time" -> "tolvane"
+    static std::string Program(const std::string& name)
+    {
+        const size_t from = name.find('/') + 1;
+        return name.substr(from, name.find('/', from) - from);
+    }
+
+    std::map<std::string, double> seconds_;  // in the runs' unit, milliseconds
+};
+
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -164,9 +164,8 @@ void Tcap_ip::ReadSocket()
     // A notification still queued after a stop reads nothing: the descriptor's number may
     // belong to another socket by now.
     if (pair_ < 0) return;
-    std::fill(buffer_.begin(), buffer_.end(), Byte(0));
-    // The datagram lands at the buffer's start, one byte short of its end, so a zero byte
-    // always follows it.
+    // The datagram lands at the buffer's start, one byte short of its end, so there is
+    // always room for the zero byte written after it.
     Byte head = 0;
     iovec parts[2] = {{&head, 1}, {buffer_.data(), size_t(CapBufferSize - 1)}};
     msghdr m{};
@@ -180,6 +179,10 @@ void Tcap_ip::ReadSocket()
     }
     if (m.msg_flags & MSG_TRUNC) return;
     const int size = int(count) - 1;
+    // Every reader is bounded by the count; only the byte after the datagram is cleared,
+    // for the handler that reads the data as zero-terminated text. Clearing the whole
+    // buffer before each read cost more than the rest of the read.
+    buffer_[size_t(size)] = 0;
     const CaptureMessage message = ReadCaptureMessage(head, buffer_.data(), size_t(size), LocalIPs.size());
     if (message.kind == CaptureMessage::Packet)
         ParsePacket(LocalIPs[size_t(message.index)], buffer_.data(), size);

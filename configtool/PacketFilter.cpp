@@ -1,5 +1,25 @@
 #include "PacketFilter.h"
 
+namespace {
+
+// filterText == rule + field, without building the joined text.
+bool Joined(std::string_view filterText, std::string_view rule, std::string_view field)
+{
+    return filterText.size() == rule.size() + field.size() && filterText.starts_with(rule) &&
+           filterText.ends_with(field);
+}
+
+bool AnyFieldJoined(std::string_view filterText, const char* protoRule, const char* sourceIPRule,
+                    const char* sourcePortRule, const char* destIPRule, const char* destPortRule,
+                    const PacketFields& packet)
+{
+    return Joined(filterText, protoRule, packet.proto) || Joined(filterText, sourceIPRule, packet.sourceIP) ||
+           Joined(filterText, sourcePortRule, packet.SourcePort) || Joined(filterText, destIPRule, packet.destIP) ||
+           Joined(filterText, destPortRule, packet.DestPort);
+}
+
+}  // namespace
+
 String BuildFilterText(const String& comboBox2, const String& comboBox1, const String& edit5,
                        bool& controlEmpty)
 {
@@ -14,18 +34,12 @@ bool PacketFilteredBy(const String& filterText, const FilterControls& controls,
 {
     if (filterText.empty()) return false;
 
-    if (filterText == "排除协议" + packet.proto || filterText == "排除源地址" + packet.sourceIP ||
-        filterText == "排除源端口" + packet.SourcePort || filterText == "排除目的地址" + packet.destIP ||
-        filterText == "排除目的端口" + packet.DestPort)
+    if (AnyFieldJoined(filterText, "排除协议", "排除源地址", "排除源端口", "排除目的地址", "排除目的端口", packet))
         return true;
 
-    if (controls.comboBox2 == "包含" && controls.comboBox1 != "内容") {
-        const bool wanted =
-            filterText == "包含协议" + packet.proto || filterText == "包含源地址" + packet.sourceIP ||
-            filterText == "包含源端口" + packet.SourcePort || filterText == "包含目的地址" + packet.destIP ||
-            filterText == "包含目的端口" + packet.DestPort;
-        return !wanted;
-    }
+    if (controls.comboBox2 == "包含" && controls.comboBox1 != "内容")
+        return !AnyFieldJoined(filterText, "包含协议", "包含源地址", "包含源端口", "包含目的地址", "包含目的端口",
+                               packet);
 
     if (filterText == "包含内容" || filterText == "排除内容") {
         String content;

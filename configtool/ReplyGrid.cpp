@@ -1,7 +1,7 @@
 #include "ReplyGrid.h"
 
 #include <algorithm>
-#include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -25,9 +25,11 @@ constexpr ReplyKey kKeys[kGridColumns] = {
     {"DTIMEOUT:", 9, 0, 3, true},
 };
 
-bool KeyAt(const String& log, size_t p, const ReplyKey& key)
+// The first hit of the key at or after `from`, or npos. Every position where the key
+// stands is a hit, overlapping ones included.
+size_t FindKey(const String& log, size_t from, const ReplyKey& key)
 {
-    return p + key.length <= log.size() && std::memcmp(log.data() + p, key.text, key.length) == 0;
+    return std::string_view(log).find(key.text, from, key.length);
 }
 
 size_t ValueStart(size_t p, const ReplyKey& key) { return p + key.length + key.skip; }
@@ -57,11 +59,11 @@ String CellText(const String& log, int keyIndex, int row, size_t start)
 
 }  // namespace
 
-String PrinterReplyText(const Byte* data, int data_size)
+std::string_view PrinterReplyText(const Byte* data, int data_size)
 {
-    if (!data || data_size <= 0) return String();
+    if (!data || data_size <= 0) return {};
     const auto* begin = reinterpret_cast<const char*>(data);
-    return String(begin, std::find(begin, begin + data_size, '\0'));
+    return {begin, std::find(begin, begin + data_size, '\0')};
 }
 
 PrinterCells ParseReplyLog(const String& log)
@@ -70,8 +72,7 @@ PrinterCells ParseReplyLog(const String& log)
     for (int k = 0; k < kGridColumns; ++k) {
         const ReplyKey& key = kKeys[k];
         int row = 1;
-        for (size_t p = 0; p < log.size(); ++p) {
-            if (!KeyAt(log, p, key)) continue;
+        for (size_t p = FindKey(log, 0, key); p != String::npos; p = FindKey(log, p + 1, key)) {
             if (row <= kPrinterRows) cells[row - 1][k] = CellText(log, k, row, ValueStart(p, key));
             ++row;
         }
@@ -120,8 +121,7 @@ std::vector<CellChange> ReplyLogParser::Update(const String& log)
     for (int k = 0; k < kGridColumns; ++k) {
         const ReplyKey& key = kKeys[k];
         const size_t from = seen_ >= key.length ? seen_ - key.length + 1 : 0;
-        for (size_t p = from; p + key.length <= log.size(); ++p) {
-            if (!KeyAt(log, p, key)) continue;
+        for (size_t p = FindKey(log, from, key); p != String::npos; p = FindKey(log, p + 1, key)) {
             const int row = ++hits_[k];
             if (row > kPrinterRows) continue;
             const size_t start = ValueStart(p, key);

@@ -3,6 +3,7 @@
 // kept packets, one line each, ended by CR LF; each key found in it fills the next row of
 // its own column. Pure code: no widget is touched here.
 #include <array>
+#include <string_view>
 #include <vector>
 
 #include "SysUtils.h"
@@ -16,8 +17,8 @@ using PrinterCells = std::array<std::array<String, kGridColumns>, kPrinterRows>;
 // The search request broadcast to port 3000.
 inline const String SearchRequest = "B[]G";
 
-// The reply text of a packet: its data up to the first zero byte.
-String PrinterReplyText(const Byte* data, int data_size);
+// The reply text of a packet: its data up to the first zero byte, viewed in place.
+std::string_view PrinterReplyText(const Byte* data, int data_size);
 
 // The whole log scanned from its first character, for every key: the plain reading.
 PrinterCells ParseReplyLog(const String& log);

@@ -226,7 +226,9 @@ void TForm1::Button15Click(TObject* /*Sender*/)
     ClearReplies();
 
     bool controlEmpty = false;
-    FilterText = BuildFilterText(ComboBox2->Text(), ComboBox1->Text(), Edit5->Text(), controlEmpty);
+    filterControls_ = {ComboBox2->Text(), ComboBox1->Text(), Edit5->Text()};
+    FilterText = BuildFilterText(filterControls_.comboBox2, filterControls_.comboBox1, filterControls_.edit5,
+                                 controlEmpty);
     if (controlEmpty) ShowMessage("error 0!");
 
     cap_ip1->StartCapture();
@@ -255,8 +257,7 @@ void TForm1::ClearReplies()
 bool TForm1::PacketFiltered(const String& proto, const String& sourceIP, const String& destIP,
                             const String& SourcePort, const String& DestPort, const Byte* Data, int data_size)
 {
-    return PacketFilteredBy(FilterText, {ComboBox2->Text(), ComboBox1->Text(), Edit5->Text()},
-                            {proto, sourceIP, destIP, SourcePort, DestPort, Data, data_size});
+    return PacketFilteredBy(FilterText, filterControls_, {proto, sourceIP, destIP, SourcePort, DestPort, Data, data_size});
 }
 
 void TForm1::cap_ip1Cap(const String& /*ip*/, const String& proto, const String& sourceIP, const String& destIP,

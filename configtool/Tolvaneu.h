@@ -9,6 +9,7 @@
 #include "Image.h"
 #include "Label.h"
 #include "Memo.h"
+#include "PacketFilter.h"
 #include "ReplyGrid.h"
 #include "StatusBar.h"
 #include "StringGrid.h"
@@ -71,6 +72,10 @@ private:
     bool PrinterSelected();
     void ClearReplies();
 
+    // The filter controls' texts, read with FilterText at the search's start: nothing
+    // writes them after the form's creation, and reading them costs more than the
+    // filter itself on every packet.
+    FilterControls filterControls_;
     // Reads Memo1's log into the grid as it grows.
     ReplyLogParser replyParser_;
 };

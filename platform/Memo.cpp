@@ -24,7 +24,7 @@ String WithoutCr(const String& s)
 
 }  // namespace
 
-void TMemoLines::Add(const String& line) { memo_->Append(line + "\r\n"); }
+void TMemoLines::Add(std::string_view line) { memo_->AppendLine(line); }
 void TMemoLines::Clear() { memo_->SetText(String()); }
 const String& TMemoLines::Text() const { return memo_->Text(); }
 void TMemoLines::SetText(const String& text) { memo_->SetText(text); }
@@ -73,9 +73,10 @@ void TMemo::SetText(const String& text)
     Fire(OnChange, this);
 }
 
-void TMemo::Append(const String& bytes)
+// A log grows by a line per packet: appended in place, without a joined copy.
+void TMemo::AppendLine(std::string_view line)
 {
-    text_ += bytes;
+    text_.append(line).append("\r\n");
     ShowText();
     Fire(OnChange, this);
 }

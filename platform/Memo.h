@@ -1,5 +1,6 @@
 #pragma once
 #include <QPlainTextEdit>
+#include <string_view>
 
 #include "Controls.h"
 
@@ -10,7 +11,7 @@ class TMemoLines {
 public:
     explicit TMemoLines(TMemo* memo) : memo_(memo) {}
     // Appends the line and its CR LF.
-    void Add(const String& line);
+    void Add(std::string_view line);
     void Clear();
     int Count() const;
     String operator[](int index) const;
@@ -41,7 +42,7 @@ protected:
 
 private:
     friend class TMemoLines;
-    void Append(const String& bytes);
+    void AppendLine(std::string_view line);
     void ShowText();
     void TakeUserEdit();
 

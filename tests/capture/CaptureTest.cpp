@@ -464,3 +464,25 @@ TEST_F(LiveCapture, AnExceptionInThePacketHandlerIsShownAndTheNextPacketStillArr
     EXPECT_EQ(seen, (std::vector<std::string>{"first", "second"}));
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"'$G1' is not a valid integer value"});
 }
+
+TEST_F(LiveCapture, PacketsWaitingTogetherArriveOneOnCapEachInOrder)
+{
+    ENTER_OR_SKIP(1);
+    std::vector<std::string> seen;
+    cap.OnCap = [&](const String&, const String&, const String& sourceIP, const String&, const String&,
+                    const String&, const Byte*, int, const Byte* data, int data_size) {
+        if (sourceIP == net->PrinterAddress(0)) seen.emplace_back(reinterpret_cast<const char*>(data), size_t(data_size));
+    };
+    cap.StartCapture();
+    // Sent while no event is handled: a notification finds many of them waiting.
+    std::vector<std::string> sent;
+    net->RunIn(net->PrinterNamespace(0), [&] {
+        for (int i = 0; i < 300; ++i) {
+            sent.push_back("packet " + std::to_string(i));
+            NetnsHarness::SendUdp(net->PcAddress(), 50000, sent.back(), 3000);
+        }
+    });
+    ASSERT_TRUE(WaitUntil([&] { return seen.size() >= sent.size(); }, 5000)) << seen.size() << " arrived";
+    WaitUntil([] { return false; }, 100);  // no packet comes twice
+    EXPECT_EQ(seen, sent);
+}

@@ -23,6 +23,9 @@ struct DecodeCase {
     int data_size;
 };
 
+// The listing shows the case by its name instead of its raw bytes.
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
+
 // IP headers: 45 00 <total length> 00 01 00 00 40 <protocol> 00 00 <source> <destination>.
 const DecodeCase kCases[] = {
     {"UdpFromPort3000", "4500003A 00010000 40110000 C0A87B64 FFFFFFFF  0BB8C350 00260000", 30, -1,

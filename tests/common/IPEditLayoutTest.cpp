@@ -14,6 +14,9 @@ struct LayoutCase {
     int dotY;
 };
 
+// The listing shows the case by its name instead of its raw bytes.
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
 class IPEditLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(IPEditLayoutTest, PlacesFieldsAndDots)

@@ -134,6 +134,55 @@ TEST(ReplyGrid, IncrementalReadingEqualsTheFullScanAfterEveryLine)
     }
 }
 
+// The first reading of the log, kept here only as the reference for the key search: every
+// key compared at every position of the log.
+PrinterCells ParseComparingEveryPosition(const String& log)
+{
+    struct Key {
+        String text;
+        size_t skip, length;
+        bool cut;
+    };
+    const Key keys[kGridColumns] = {{"ID:", 0, 0, false},        {"DEVICENAME:", 0, 13, true}, {"MAC", 1, 13, false},
+                                    {"IP:", 0, 15, true},        {"SUBNETWORK:", 0, 15, true}, {"GATEWAY:", 0, 15, true},
+                                    {"DHCP:", 0, 8, true},       {"DTIMEOUT:", 0, 3, true}};
+    PrinterCells cells;
+    for (int k = 0; k < kGridColumns; ++k) {
+        const Key& key = keys[k];
+        int row = 1;
+        for (size_t p = 0; p < log.size(); ++p) {
+            if (p + key.text.size() > log.size() || log.compare(p, key.text.size(), key.text) != 0) continue;
+            if (row <= kPrinterRows) {
+                const size_t start = p + key.text.size() + key.skip;
+                String value = k == 0 ? IntToStr(row) : start < log.size() ? log.substr(start, key.length) : String();
+                if (key.cut && value.find(';') != String::npos) value.resize(value.find(';'));
+                cells[row - 1][k] = value;
+            }
+            ++row;
+        }
+    }
+    return cells;
+}
+
+TEST(ReplyGrid, KeySearchGivesTheCellsOfTheComparisonAtEveryPosition)
+{
+    for (const ParseCase& c : ParseCases()) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ParseReplyLog(c.log), ParseComparingEveryPosition(c.log));
+    }
+    // Keys that overlap themselves and each other, and keys cut off by the end of the log.
+    for (const String& log : {"ID:ID:ID:"s, "MACMACMAC"s, "DHCP:DHCP:;"s, "IIP:IP:"s, "DTIMEOUT:DTIMEOUT"s, "ID"s, ""s})
+        EXPECT_EQ(ParseReplyLog(log), ParseComparingEveryPosition(log)) << log;
+
+    std::mt19937 random(13);
+    for (int logIndex = 0; logIndex < 300; ++logIndex) {
+        String log;
+        const int lines = std::uniform_int_distribution<int>(1, 80)(random);
+        for (int i = 0; i < lines; ++i) log += RandomLine(random) + (i % 3 == 2 ? "" : "\r\n");
+        ASSERT_EQ(ParseReplyLog(log), ParseComparingEveryPosition(log)) << log;
+    }
+}
+
 TEST(ReplyGrid, ClearStartsAFreshSearch)
 {
     ReplyLogParser parser;

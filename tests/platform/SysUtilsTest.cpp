@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cctype>
 
 #include "SysUtils.h"
 
@@ -11,6 +10,24 @@ struct Conversion {
     bool valid;
     int value;
 };
+
+// The text with its signs spelled out ("$FF" is DollarFF), so each case has a readable,
+// unique name; the test listing shows it as the case's value too.
+std::string ConversionName(const Conversion& c)
+{
+    std::string name;
+    for (char ch : std::string(c.text)) {
+        switch (ch) {
+        case ' ': name += "Space"; break;
+        case '$': name += "Dollar"; break;
+        case '+': name += "Plus"; break;
+        case '-': name += "Minus"; break;
+        default: name += ch;
+        }
+    }
+    return name.empty() ? "Empty" : name;
+}
+void PrintTo(const Conversion& c, std::ostream* os) { *os << ConversionName(c); }
 
 class IntegerConversion : public ::testing::TestWithParam<Conversion> {};
 
@@ -45,11 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Table, IntegerConversion,
                                            Conversion{"$80000000", false, 0}, Conversion{"0x", false, 0},
                                            Conversion{"+", false, 0}, Conversion{"1 2", false, 0},
                                            Conversion{"99999999999999999999", false, 0}),
-                         [](const auto& row) {
-                             String name = "row" + std::to_string(row.index) + "_";
-                             for (char c : String(row.param.text)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             return name;
-                         });
+                         [](const auto& row) { return ConversionName(row.param); });
 
 TEST(IntegerConversion, MessageKeepsTheTextAsGivenWithZeroBytes)
 {

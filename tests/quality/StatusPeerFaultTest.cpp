@@ -70,6 +70,9 @@ struct PeerCase {
     bool autoStatusGoesOn;
 };
 
+// The listing shows the case by its name instead of its raw bytes.
+void PrintTo(const PeerCase& c, std::ostream* os) { *os << c.name; }
+
 class StatusPeerFaults : public ::testing::TestWithParam<PeerCase> {};
 
 TEST_P(StatusPeerFaults, TheFormStaysResponsiveAndShowsWhatTheDesignSays)
