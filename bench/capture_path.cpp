@@ -303,18 +303,25 @@ int main(int argc, char** argv)
         bareEach = Microseconds(end - start) / std::max(bareBacklog.packets, 1);
     }
     RealPath real;
+    const double drainProgramBefore = ChildrenCpu();
     real.Start();
 
     SendFromPrinter(*net, next, kBacklog, 50000);
     next += kBacklog;
     std::this_thread::sleep_for(100ms);  // the capture program forwards until the socket pair is full
     const auto start = Clock::now();
+    const double threadBefore = ThreadCpu();
     const Seen realBacklog = real.Run(kBacklog, sending);
     const double realEach = Microseconds(real.LastCall() - start) / std::max(realBacklog.packets, 1);
+    const double threadEach = (ThreadCpu() - threadBefore) / std::max(realBacklog.packets, 1);
     real.Stop();
+    const double programEach = (ChildrenCpu() - drainProgramBefore) / std::max(realBacklog.packets, 1);
     std::printf("backlog of %d packets drained: real path %.2f us per packet (%d seen), bare recv()+decode loop "
                 "%.2f us per packet (%d seen)\n",
                 kBacklog, realEach, realBacklog.packets, bareEach, bareBacklog.packets);
+    std::printf("real path's processor time per packet: %.2f us in the form's thread while draining, %.2f us in the "
+                "capture program from its start to its end\n",
+                threadEach, programEach);
     std::printf("real path at %.2f of the bare loop's speed\n", bareEach / realEach);
 
     for (const int rate : kRates) {
