@@ -29,6 +29,10 @@ constexpr int kRequestWaitMs = 5000;
 // The search sleeps four seconds without reading; the printers' answers must still be
 // waiting afterwards on a busy host.
 constexpr int kReceiveBufferBytes = 4 * 1024 * 1024;
+// Packets forwarded while the component is busy wait in the pair (the default holds some
+// 280) rather than behind a blocked send, which each read of the component then has to
+// wake. The system caps the size at its net.core.wmem_max.
+constexpr int kPairSendBufferBytes = 4 * 1024 * 1024;
 
 // A descriptor 0 to 2 left closed would be the number of the first capture socket, and a
 // library's message meant for stderr would go out on the wire.
@@ -115,25 +119,60 @@ int OpenCaptureSocket(int interfaceIndex, EntryOpenResult& result)
     return fd;
 }
 
-// Reads one frame of entry index and forwards it; false once the pair is closed.
+// Frames read and forwarded with one call each way: a call per frame cost more than the
+// rest of the forwarding.
+constexpr unsigned kBatch = 32;
+
+// Sends messages to the peer in their order, waiting while the pair is full; false once
+// the pair is closed.
+bool SendAll(mmsghdr* messages, unsigned count)
+{
+    while (count > 0) {
+        const int sent = ::sendmmsg(kPair, messages, count, MSG_NOSIGNAL);
+        if (sent < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        messages += sent;
+        count -= unsigned(sent);
+    }
+    return true;
+}
+
+// Reads the frames waiting on entry index's socket, up to a batch (one per socket and poll,
+// so a busy interface does not hold off the others), and forwards each IPv4 datagram as a
+// message of its own, in arrival order; false once the pair is closed.
 bool Forward(int index, int fd)
 {
-    static Byte message[MaxCaptureMessageSize];
-    sockaddr_ll from{};
-    socklen_t fromSize = sizeof from;
-    ssize_t n;
-    while ((n = ::recvfrom(fd, message + 1, sizeof message - 1, 0, reinterpret_cast<sockaddr*>(&from),
-                           &fromSize)) < 0 &&
-           errno == EINTR) {
+    // Each message is [entry index][datagram], so each frame needs room for the longest.
+    static Byte frames[kBatch][MaxCaptureMessageSize];
+    static sockaddr_ll from[kBatch];
+    static iovec in[kBatch], out[kBatch];
+    static mmsghdr received[kBatch], forwarded[kBatch];
+    for (unsigned i = 0; i < kBatch; ++i) {
+        in[i] = {frames[i] + 1, MaxCaptureMessageSize - 1};
+        received[i] = {};
+        received[i].msg_hdr.msg_name = &from[i];
+        received[i].msg_hdr.msg_namelen = sizeof from[i];
+        received[i].msg_hdr.msg_iov = &in[i];
+        received[i].msg_hdr.msg_iovlen = 1;
+    }
+    int n;
+    while ((n = ::recvmmsg(fd, received, kBatch, MSG_DONTWAIT, nullptr)) < 0 && errno == EINTR) {
     }
     if (n < 0) return errno == EAGAIN || Send(EncodeReadFailure(index, errno));
-    if (from.sll_protocol != htons(ETH_P_IP)) return true;  // ARP, IPv6: read and dropped
-    message[0] = Byte(index);
-    const size_t size = 1 + IpDatagramLength(message + 1, size_t(n));
-    ssize_t sent;
-    while ((sent = ::send(kPair, message, size, MSG_NOSIGNAL)) < 0 && errno == EINTR) {
+    unsigned count = 0;
+    for (int i = 0; i < n; ++i) {
+        if (from[i].sll_protocol != htons(ETH_P_IP)) continue;  // ARP, IPv6: read and dropped
+        Byte* message = frames[i];
+        message[0] = Byte(index);
+        out[count] = {message, 1 + IpDatagramLength(message + 1, received[i].msg_len)};
+        forwarded[count] = {};
+        forwarded[count].msg_hdr.msg_iov = &out[count];
+        forwarded[count].msg_hdr.msg_iovlen = 1;
+        ++count;
     }
-    return sent == ssize_t(size);
+    return SendAll(forwarded, count);
 }
 
 // Forwards until the pair closes; the exit status.
@@ -168,6 +207,8 @@ int main()
     const int flags = ::fcntl(kPair, F_GETFL);
     if (flags == -1) return 1;
     ::fcntl(kPair, F_SETFL, flags & ~O_NONBLOCK);
+    int size = kPairSendBufferBytes;
+    ::setsockopt(kPair, SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
 
     int error = 0;
     const std::optional<std::vector<CaptureEntry>> entries = ReadRequest(error);
