@@ -20,6 +20,9 @@ namespace {
 constexpr int kAnswerWaitMs = 5000;
 // The program ends as soon as its pair closes; one that does not is killed.
 constexpr int kEndWaitMs = 2000;
+// An event-loop pass per packet cost more than reading and handling it; the bound keeps
+// a flood from holding off the loop's other events.
+constexpr int kMessagesPerNotification = 32;
 
 String ErrorReport(int error) { return IntToStr(error) + TrimmedErrorText(std::strerror(error)); }
 
@@ -161,9 +164,16 @@ void Tcap_ip::WndMethod(int message)
 
 void Tcap_ip::ReadSocket()
 {
+    // A stop inside a handler closes the pair, so nothing more is read, not even what waits.
+    for (int read = 0; read < kMessagesPerNotification; ++read)
+        if (!ReadMessage()) return;
+}
+
+bool Tcap_ip::ReadMessage()
+{
     // A notification still queued after a stop reads nothing: the descriptor's number may
     // belong to another socket by now.
-    if (pair_ < 0) return;
+    if (pair_ < 0) return false;
     // The datagram lands at the buffer's start, one byte short of its end, so there is
     // always room for the zero byte written after it.
     Byte head = 0;
@@ -172,12 +182,12 @@ void Tcap_ip::ReadSocket()
     m.msg_iov = parts;
     m.msg_iovlen = 2;
     const ssize_t count = ::recvmsg(pair_, &m, MSG_DONTWAIT);
-    if (count < 0 && (errno == EAGAIN || errno == EINTR)) return;
+    if (count < 0 && (errno == EAGAIN || errno == EINTR)) return false;
     if (count <= 0) {  // the program has ended: nothing more arrives, no notification either
         StopCapture();
-        return;
+        return false;
     }
-    if (m.msg_flags & MSG_TRUNC) return;
+    if (m.msg_flags & MSG_TRUNC) return true;
     const int size = int(count) - 1;
     // Every reader is bounded by the count; only the byte after the datagram is cleared,
     // for the handler that reads the data as zero-terminated text. Clearing the whole
@@ -188,6 +198,7 @@ void Tcap_ip::ReadSocket()
         ParsePacket(LocalIPs[size_t(message.index)], buffer_.data(), size);
     else if (message.kind == CaptureMessage::ReadFailure)
         CheckSocketError(message.error);
+    return true;
 }
 
 bool Tcap_ip::CheckSocketError(int error)

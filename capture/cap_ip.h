@@ -55,19 +55,22 @@ public:
     bool LoadWinsock();
     void GetLocalIPs();
     void OpenSockets();
-    // Reads one message of the capture program: a packet for ParsePacket or a failed read.
+    // Reads the capture program's messages waiting, up to a bound, each a packet for
+    // ParsePacket or a failed read; a stop in between ends the reading.
     void ReadSocket();
     // True when error is an error number; then OnError gets it directly followed by the
     // system's text for it.
     bool CheckSocketError(int error);
-    // The socket pair notifies as message CapSocketMessageBase, which reads one message
-    // while this start's capture runs; every other number reads nothing.
+    // The socket pair notifies as message CapSocketMessageBase, which reads the messages
+    // waiting while this start's capture runs; every other number reads nothing.
     void WndMethod(int message);
     void ParsePacket(const String& ip, const Byte* buffer, int count);
     static String ProtocolName(int protocol);
 
 private:
     std::optional<OpenAnswer> Exchange();
+    // One message; false when none was waiting or the capture has ended.
+    bool ReadMessage();
     [[noreturn]] void RaiseNoCaptureSocket(int error);
     [[noreturn]] void RaiseProgramFault(const String& what);
 

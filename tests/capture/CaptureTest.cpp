@@ -284,27 +284,51 @@ TEST_F(LiveCapture, FailedReadOfTheProgramReachesOnError)
     EXPECT_EQ(rec.errors, std::vector<String>{"100Network is down"});
 }
 
-TEST_F(LiveCapture, OneNotificationReadsOnePacketAndOnlyItsOwnNumber)
+TEST_F(LiveCapture, OneNotificationReadsThePacketsWaitingInOrderAndOnlyItsOwnNumber)
 {
     ENTER_OR_SKIP(0);
     cap.StartCapture();
     ASSERT_EQ(cap.LocalIPs.size(), 1u);
 
     // No events are handled here, so only the direct calls below read.
-    NetnsHarness::SendUdp("255.255.255.255", 3000, "first");
-    NetnsHarness::SendUdp("255.255.255.255", 3000, "second");
+    for (const char* text : {"first", "second", "third"}) NetnsHarness::SendUdp("255.255.255.255", 3000, text);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
 
     for (int outside : {CapSocketMessageBase - 1, CapSocketMessageBase + 1, CapSocketMessageBase + 20}) {
         cap.WndMethod(outside);
         EXPECT_TRUE(rec.packets.empty()) << "message " << outside << " read a packet";
     }
+    // The namespace's own chatter (a multicast report, say) may come along; ours count.
+    auto ours = [&] {
+        std::vector<std::string> data;
+        for (const Captured& p : rec.packets)
+            if (p.DestPort == "3000") data.push_back(p.data);
+        return data;
+    };
     cap.WndMethod(CapSocketMessageBase);
-    ASSERT_EQ(rec.packets.size(), 1u);
-    EXPECT_EQ(rec.packets[0].data, "first");
+    EXPECT_EQ(ours(), (std::vector<std::string>{"first", "second", "third"}));
+    cap.WndMethod(CapSocketMessageBase);  // nothing of ours waits: nothing is read twice
+    EXPECT_EQ(ours(), (std::vector<std::string>{"first", "second", "third"}));
+    EXPECT_TRUE(rec.errors.empty()) << rec.errors.front();
+}
+
+TEST_F(LiveCapture, StopInsideThePacketHandlerReadsNothingMore)
+{
+    ENTER_OR_SKIP(0);
+    cap.StartCapture();
+    int calls = 0;
+    cap.OnCap = [&](const String&, const String&, const String&, const String&, const String&, const String&,
+                    const Byte*, int, const Byte*, int) {
+        ++calls;
+        cap.StopCapture();
+    };
+    for (const char* text : {"first", "second", "third"}) NetnsHarness::SendUdp("255.255.255.255", 3000, text);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
     cap.WndMethod(CapSocketMessageBase);
-    ASSERT_EQ(rec.packets.size(), 2u);
-    EXPECT_EQ(rec.packets[1].data, "second");
+    EXPECT_EQ(calls, 1) << "read on after the stop";
+    cap.WndMethod(CapSocketMessageBase);  // a notification still queued from before the stop
+    EXPECT_EQ(calls, 1);
 }
 
 TEST_F(LiveCapture, ClosedHandlesAreNeverReadOrClosedAgain)
