@@ -303,26 +303,43 @@ int main(int argc, char** argv)
         bareEach = Microseconds(end - start) / std::max(bareBacklog.packets, 1);
     }
     RealPath real;
-    const double drainProgramBefore = ChildrenCpu();
-    real.Start();
-
-    SendFromPrinter(*net, next, kBacklog, 50000);
-    next += kBacklog;
-    std::this_thread::sleep_for(100ms);  // the capture program forwards until the socket pair is full
-    const auto start = Clock::now();
-    const double threadBefore = ThreadCpu();
-    const Seen realBacklog = real.Run(kBacklog, sending);
-    const double realEach = Microseconds(real.LastCall() - start) / std::max(realBacklog.packets, 1);
-    const double threadEach = (ThreadCpu() - threadBefore) / std::max(realBacklog.packets, 1);
-    real.Stop();
-    const double programEach = (ChildrenCpu() - drainProgramBefore) / std::max(realBacklog.packets, 1);
+    // One drain of the real path: its time per packet, and the processor time per packet
+    // of the form's thread and of the capture program.
+    struct Drain {
+        Seen seen;
+        double each = 0, thread = 0, program = 0;
+    };
+    auto drain = [&] {
+        Drain d;
+        const double programBefore = ChildrenCpu();
+        real.Start();
+        SendFromPrinter(*net, next, kBacklog, 50000);
+        next += kBacklog;
+        std::this_thread::sleep_for(100ms);  // the capture program forwards until the socket pair is full
+        const auto start = Clock::now();
+        const double threadBefore = ThreadCpu();
+        d.seen = real.Run(kBacklog, sending);
+        const int packets = std::max(d.seen.packets, 1);
+        d.each = Microseconds(real.LastCall() - start) / packets;
+        d.thread = (ThreadCpu() - threadBefore) / packets;
+        real.Stop();
+        d.program = (ChildrenCpu() - programBefore) / packets;
+        return d;
+    };
+    const Drain cold = drain();
     std::printf("backlog of %d packets drained: real path %.2f us per packet (%d seen), bare recv()+decode loop "
                 "%.2f us per packet (%d seen)\n",
-                kBacklog, realEach, realBacklog.packets, bareEach, bareBacklog.packets);
+                kBacklog, cold.each, cold.seen.packets, bareEach, bareBacklog.packets);
     std::printf("real path's processor time per packet: %.2f us in the form's thread while draining, %.2f us in the "
                 "capture program from its start to its end\n",
-                threadEach, programEach);
-    std::printf("real path at %.2f of the bare loop's speed\n", bareEach / realEach);
+                cold.thread, cold.program);
+    std::printf("real path at %.2f of the bare loop's speed\n", bareEach / cold.each);
+    // The first drain also pays the window's first paint and its fonts, which the program
+    // does once at its start, long before a search.
+    const Drain again = drain();
+    std::printf("drained again, the window painted before: real path %.2f us per packet (%d seen), at %.2f of the "
+                "bare loop's speed\n\n",
+                again.each, again.seen.packets, bareEach / again.each);
 
     for (const int rate : kRates) {
         const int count = int(rate * std::chrono::duration<double>(kRateRun).count());
