@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include "InChild.h"
 #include "InstanceLock.h"
 #include "PrinterSimProcess.h"
 #include "StringGrid.h"
@@ -178,34 +179,13 @@ std::string WithPrivateTmpAndHome(const std::function<std::string(const std::str
     const passwd* user = ::getpwuid(::geteuid());
     if (!user || !user->pw_dir || user->pw_dir[0] != '/') return "skip: no home in the password database";
     const std::string home = user->pw_dir;
-    int out[2];
-    if (::pipe2(out, O_CLOEXEC) != 0) return "skip: no pipe";
-    const pid_t child = ::fork();
-    if (child < 0) {
-        ::close(out[0]);
-        ::close(out[1]);
-        return std::string("fork failed: ") + std::strerror(errno);
-    }
-    if (child == 0) {
-        ::close(out[0]);
-        std::string result;
+    return InChild([&] {
         if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             ::mount("tmpfs", "/tmp", "tmpfs", 0, "mode=1777") != 0 ||
             ::mount("tmpfs", home.c_str(), "tmpfs", 0, "mode=0700") != 0)
-            result = "skip: no private mount namespace (needs root): " + std::string(std::strerror(errno));
-        else
-            result = f(home);
-        [[maybe_unused]] const ssize_t n = ::write(out[1], result.data(), result.size());
-        ::_exit(0);
-    }
-    ::close(out[1]);
-    std::string result;
-    char buffer[512];
-    ssize_t n;
-    while ((n = ::read(out[0], buffer, sizeof buffer)) > 0) result.append(buffer, size_t(n));
-    ::close(out[0]);
-    ::waitpid(child, nullptr, 0);
-    return result;
+            return "skip: no private mount namespace (needs root): " + std::string(std::strerror(errno));
+        return f(home);
+    });
 }
 
 // What two takes of one lock and the folders give, in one line.

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include "InChild.h"
+
 namespace {
 
 // The CapInh, CapPrm, CapEff and CapAmb lines of /proc/self/status.
@@ -38,29 +40,6 @@ std::string PacketSocketOutcome()
     if (s < 0) return std::strerror(errno);
     ::close(s);
     return "opened";
-}
-
-// Runs f in a forked child and returns what it wrote to the pipe.
-template <typename F>
-std::string InChild(F f)
-{
-    int fds[2];
-    if (::pipe(fds) != 0) return "pipe failed";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fds[0]);
-        const std::string text = f();
-        (void)!::write(fds[1], text.data(), text.size());
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::string text;
-    char buffer[512];
-    ssize_t n;
-    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0) text.append(buffer, size_t(n));
-    ::close(fds[0]);
-    ::waitpid(pid, nullptr, 0);
-    return text;
 }
 
 TEST(DropAllCapabilities, LeavesEverySetEmptyAmbientIncluded)
