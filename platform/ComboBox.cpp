@@ -10,6 +10,9 @@ String TComboItems::operator[](int index) const { return FromQ(box_->itemText(in
 TComboBox::TComboBox(QWidget* parent) : QComboBox(parent), TWinControl(this)
 {
     setInsertPolicy(QComboBox::NoInsert);
+    // With a placeholder, Qt no longer selects the first item added, as the classic box never
+    // does (selecting it also laid out its text at once); a blank draws nothing.
+    setPlaceholderText(QStringLiteral(" "));
     SetStyle(TComboBoxStyle::csDropDown);
     QObject::connect(this, &QComboBox::activated, [this] { Fire(OnChange, this); });
 }

@@ -72,6 +72,8 @@ TEST(ComboBox, TextFollowsTheStyleAndMinusOneSelectsNothing)
     for (TComboBox* box : {list, drop}) {
         box->Items()->Add("COM1");
         box->Items()->Add("COM2");
+        EXPECT_EQ(box->ItemIndex(), -1) << "adding items selects none of them";
+        EXPECT_EQ(box->Text(), "");
         box->SetItemIndex(1);
         EXPECT_EQ(box->Text(), "COM2");
         box->SetItemIndex(-1);
