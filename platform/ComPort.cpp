@@ -99,7 +99,7 @@ int TComPort::WriteStr(const String& text)
     const int fd = serial_.handle();
     QElapsedTimer clock;
     clock.start();
-    const qint64 timeoutMs = 100 * static_cast<qint64>(text.size()) + 1000;
+    const qint64 timeoutMs = DeviceWriteTimeoutMs(text.size());
     size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);

@@ -1,6 +1,7 @@
 #pragma once
 // The programs name their ports "COM1" and "LPT1"; this is the one place where such a
 // name becomes a device file of this system.
+#include <cstddef>
 #include <functional>
 
 #include "SysUtils.h"
@@ -14,3 +15,7 @@ String DeviceFileName(const String& portName);
 // pseudo-terminal, a pipe or a file); an empty function puts the table back.
 using TDeviceNameResolver = std::function<String(const String& portName)>;
 void SetDeviceNameResolver(TDeviceNameResolver resolver);
+
+// How long a port may take to accept a write of `bytes` before the write fails: 1000 ms
+// plus 100 ms per byte, the serial component's default, held for the printer ports too.
+constexpr long long DeviceWriteTimeoutMs(size_t bytes) { return 1000 + 100 * static_cast<long long>(bytes); }

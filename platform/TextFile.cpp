@@ -71,7 +71,7 @@ void TTextFile::Write(const String& bytes)
     SigPipeHeld held;
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline =
-        Clock::now() + std::chrono::milliseconds(1000 + 100 * static_cast<long long>(bytes.size()));
+        Clock::now() + std::chrono::milliseconds(DeviceWriteTimeoutMs(bytes.size()));
     // Set once the device said it was ready and still took nothing: it has no wait of its
     // own (poll answers at once), so the loop pauses instead of spinning.
     bool readyButRefused = false;
